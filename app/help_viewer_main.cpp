@@ -1,0 +1,32 @@
+#include "help_viewer.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include "program_icon.h"
+#include <QMessageBox>
+
+using namespace Qt::StringLiterals;
+
+// The help viewer: a program of its own, started with the help file's name,
+// and started again each time the user asks for help.
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(u"Quillmere 96 Help"_s);
+    QApplication::setDesktopFileName(u"quillmere96"_s);
+    QApplication::setWindowIcon(programIcon());
+
+    const QStringList arguments = QApplication::arguments();
+    const QString fileName = arguments.size() > 1 ? arguments.at(1) : QString();
+    HelpViewer viewer;
+    if (fileName.isEmpty() || !viewer.open(fileName)) {
+        QMessageBox::warning(nullptr, u"Quillmere 96 Help"_s,
+                             fileName.isEmpty()
+                                 ? u"No help file was named."_s
+                                 : u"The help file \"%1\" could not be opened."_s.arg(
+                                       QFileInfo(fileName).absoluteFilePath()));
+        return 1;
+    }
+    viewer.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,25 @@
+#include "failure.h"
+#include "main_menu.h"
+#include "qt_desktop.h"
+#include "quillmere_application.h"
+#include "will_particulars.h"
+#include "will_windows.h"
+#include "will_window_factory.h"
+
+int main(int argc, char *argv[])
+{
+    QuillmereApplication app(argc, argv);
+    QtDesktop desktop;
+    app.setMessageBox(&desktop.services().messages);
+
+    WillParticulars particulars;
+    WillWindows willWindows(willWindowFactory(desktop.services(), particulars));
+    MainMenu mainMenu(desktop.services(), willWindows);
+    try {
+        mainMenu.load();
+    } catch (const Failure &failure) {
+        return app.endWithFailure(failure.message());
+    }
+    mainMenu.show();
+    return QApplication::exec();
+}

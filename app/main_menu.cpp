@@ -1,0 +1,144 @@
+#include "main_menu.h"
+
+#include "failure.h"
+#include "main_menu_table.h"
+#include "twips.h"
+#include "will_windows.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QImage>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPixmap>
+
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, const QRect &twipsRect,
+                  int points, const QColor &colour, Qt::Alignment alignment)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(twips::toPixels(twipsRect.x(), twipsRect.y(), twipsRect.width(),
+                                       twipsRect.height()));
+    label->setFont(QFont(u"Times New Roman"_s, points, QFont::Bold));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
+    label->setAlignment(alignment);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+} // namespace
+
+MainMenu::MainMenu(DesktopServices desktop, WillWindows &willWindows, QWidget *parent)
+    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                              | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                              | Qt::WindowCloseButtonHint)
+    , m_desktop(desktop)
+    , m_willWindows(willWindows)
+{
+    setObjectName(u"MainMenu"_s);
+    setWindowTitle(u"Quillmere"_s);
+    setFixedSize(twips::toPixels(sizeInTwips));
+
+    auto *client = new QWidget(this);
+    client->setObjectName(u"client"_s);
+    client->setAutoFillBackground(true);
+    QPalette grey = client->palette();
+    grey.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+    client->setPalette(grey);
+    QFont controlsFont(u"MS Sans Serif"_s);
+    controlsFont.setPointSizeF(8.25);
+    controlsFont.setBold(true);
+    client->setFont(controlsFont);
+    setCentralWidget(client);
+
+    // The picture lies behind every other control: it is made first.
+    m_wall = new QLabel(client);
+    m_wall->setObjectName(u"wall1"_s);
+    m_wall->setGeometry(twips::toPixels(0, -15, 6675, 5040));
+    m_wall->setScaledContents(true);
+
+    makeLabel(client, u"Label1"_s, u"Quillmere"_s, {0, 3480, 5040, 1200}, 48, Qt::red,
+              Qt::AlignCenter);
+    makeLabel(client, u"Label6"_s, u"9"_s, {5040, 3480, 855, 1575}, 72, Qt::red,
+              Qt::AlignLeft | Qt::AlignTop);
+    makeLabel(client, u"Label7"_s, u"6"_s, {5760, 3480, 855, 1575}, 72, Qt::white,
+              Qt::AlignLeft | Qt::AlignTop);
+
+    buildMenus();
+}
+
+void MainMenu::buildMenus()
+{
+    std::map<QStringView, QMenu *> submenus;
+    for (const MenuRow &row : mainMenuRows()) {
+        QMenu *parentMenu = row.parent.isEmpty() ? nullptr : submenus.at(row.parent);
+        if (row.action == MenuAction::Submenu) {
+            QMenu *menu = parentMenu != nullptr ? parentMenu->addMenu(row.caption.toString())
+                                                : menuBar()->addMenu(row.caption.toString());
+            menu->setObjectName(row.name.toString());
+            menu->menuAction()->setObjectName(row.name.toString());
+            submenus[row.name] = menu;
+            continue;
+        }
+        auto *action = new QAction(row.caption.toString(), this);
+        action->setObjectName(row.name.toString());
+        connect(action, &QAction::triggered, this, [this, &row] { act(row); });
+        if (parentMenu != nullptr)
+            parentMenu->addAction(action);
+        else
+            menuBar()->addAction(action);
+    }
+}
+
+void MainMenu::act(const MenuRow &row)
+{
+    switch (row.action) {
+    case MenuAction::Submenu:
+        break;
+    case MenuAction::Exit:
+        close();
+        break;
+    case MenuAction::ShowWill:
+        m_willWindows.show(row.willType);
+        break;
+    case MenuAction::Launch:
+        // A program that cannot start is reported and the run goes on: ending
+        // here would lose what is typed in the open data-entry windows.
+        try {
+            m_desktop.launcher.launch(row.commandLine.toString(), NormalWindowWithFocus);
+        } catch (const Failure &failure) {
+            m_desktop.messages.show(failure.message(), MessageStyle::OkExclamation,
+                                    windowTitle());
+        }
+        break;
+    }
+}
+
+void MainMenu::load()
+{
+    m_desktop.directories.changeDirectory(m_desktop.directories.programDirectory());
+
+    const QPoint topLeft = twips::centredTopLeft(m_desktop.screen.sizeInTwips(), sizeInTwips);
+    move(twips::toPixels(topLeft));
+
+    m_wall->setPixmap(QPixmap::fromImage(m_desktop.pictures.load(pictureFile.toString())));
+}
+
+void MainMenu::closeEvent(QCloseEvent *event)
+{
+    // Ending the program closes every data-entry window with it; nothing is
+    // saved and nothing is asked.
+    m_willWindows.closeAll();
+    event->accept();
+    QCoreApplication::quit();
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+class QImage;
+
+// The operations the program asks of the desktop. Each is a small interface
+// with one Qt implementation (qt_desktop.h) and a test double. Operations that
+// cannot do what they are asked raise a Failure.
+
+/// Mouse pointer shapes, with the numbers the program has always used for them.
+enum class PointerShape { Default = 0, Busy = 11 };
+
+/// Buttons-and-icon codes of a message box, and the codes of its answers.
+namespace MessageStyle {
+inline constexpr int OkExclamation = 48; ///< OK button, exclamation-mark icon
+inline constexpr int YesNoStop = 20;     ///< Yes and No buttons, stop icon, Yes the default
+} // namespace MessageStyle
+namespace MessageAnswer {
+inline constexpr int Ok = 1;
+inline constexpr int Yes = 6;
+inline constexpr int No = 7;
+} // namespace MessageAnswer
+
+/// Window style of a launched program: a normal window that receives the focus.
+inline constexpr int NormalWindowWithFocus = 1;
+
+class Screen {
+public:
+    virtual ~Screen() = default;
+    /// The size of the screen, in twips.
+    virtual QSize sizeInTwips() const = 0;
+};
+
+class MousePointer {
+public:
+    virtual ~MousePointer() = default;
+    /// Changes the pointer over all of the program's windows.
+    virtual void setPointer(PointerShape shape) = 0;
+};
+
+class MessageBox {
+public:
+    virtual ~MessageBox() = default;
+    /// Shows a modal message box and returns the code of the button pressed.
+    virtual int show(const QString &prompt, int style, const QString &title) = 0;
+};
+
+class ProgramLauncher {
+public:
+    virtual ~ProgramLauncher() = default;
+    /// Starts the program named first in the command line with the words after
+    /// it as its arguments, and returns at once without waiting for it.
+    /// Raises a Failure naming the program when it cannot be started.
+    virtual void launch(const QString &commandLine, int windowStyle) = 0;
+};
+
+class PictureLoader {
+public:
+    virtual ~PictureLoader() = default;
+    /// Reads a picture file, whatever its suffix says. Raises a Failure naming
+    /// the file when it is missing or unreadable.
+    virtual QImage load(const QString &fileName) = 0;
+};
+
+class Directories {
+public:
+    virtual ~Directories() = default;
+    /// The directory that holds the program.
+    virtual QString programDirectory() const = 0;
+    /// Makes the path the working directory, so that later relative file names
+    /// resolve against it. Raises a Failure when it cannot.
+    virtual void changeDirectory(const QString &path) = 0;
+};
+
+/// The desktop services handed to the windows, all owned elsewhere.
+struct DesktopServices {
+    Screen &screen;
+    MousePointer &pointer;
+    MessageBox &messages;
+    ProgramLauncher &launcher;
+    PictureLoader &pictures;
+    Directories &directories;
+};

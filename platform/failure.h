@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <exception>
+
+/// A failure of a desktop or printer service, carrying the text that tells the
+/// user what went wrong. Raised by the services and shown in a message box by
+/// whoever handles it.
+class Failure : public std::exception {
+public:
+    explicit Failure(QString message)
+        : m_message(std::move(message))
+        , m_utf8(m_message.toUtf8())
+    {
+    }
+
+    /// The text describing the failure.
+    const QString &message() const noexcept { return m_message; }
+    const char *what() const noexcept override { return m_utf8.constData(); }
+
+private:
+    QString m_message;
+    QByteArray m_utf8;
+};

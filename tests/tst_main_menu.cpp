@@ -1,0 +1,260 @@
+#include "desktop_doubles.h"
+#include "main_menu.h"
+#include "twips.h"
+#include "will_windows.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(WillType)
+
+class tst_MainMenu : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void menuTree_data();
+    void menuTree();
+    void accessKeys();
+    void willItemsShowTheirWindow_data();
+    void willItemsShowTheirWindow();
+    void launchItemsHandOverTheirCommandLine_data();
+    void launchItemsHandOverTheirCommandLine();
+    void aFailedLaunchIsReportedAndTheProgramGoesOn();
+    void exitClosesEveryWindow();
+    void window();
+    void labels_data();
+    void labels();
+    void startUpRunsItsStepsInOrder();
+    void startUpFailureIsRaised();
+
+private:
+    QAction *item(const QString &name) const { return m_menu->findChild<QAction *>(name); }
+
+    FakeDesktop *m_desktop = nullptr;
+    QList<WillType> m_shown;
+    WillWindows *m_windows = nullptr;
+    MainMenu *m_menu = nullptr;
+};
+
+void tst_MainMenu::init()
+{
+    m_desktop = new FakeDesktop;
+    m_shown.clear();
+    m_windows = new WillWindows([this](WillType type) {
+        m_shown << type;
+        return new QWidget;
+    });
+    m_menu = new MainMenu(m_desktop->services(), *m_windows);
+}
+
+void tst_MainMenu::cleanup()
+{
+    delete m_menu;
+    delete m_windows;
+    delete m_desktop;
+}
+
+void tst_MainMenu::menuTree_data()
+{
+    QTest::addColumn<QString>("parent");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("caption");
+
+    // The captions exactly as the user sees them, "to" in lower case in mnu003.
+    QTest::newRow("Filemenu") << QString() << 0 << u"&File"_s;
+    QTest::newRow("ExitMenu") << u"Filemenu"_s << 0 << u"&Exit"_s;
+    QTest::newRow("CaWillMneu") << QString() << 1 << u"&Create A Will"_s;
+    QTest::newRow("menuhusband") << u"CaWillMneu"_s << 0 << u"Husband"_s;
+    QTest::newRow("menu005") << u"menuhusband"_s << 0 << u"Simple Will Wife Gets Everything"_s;
+    QTest::newRow("menuwd") << u"menuhusband"_s << 1 << u"If Wife Dies"_s;
+    QTest::newRow("menu001") << u"menuwd"_s << 0 << u"Everything To Children"_s;
+    QTest::newRow("mnu003") << u"menuwd"_s << 1 << u"Everything to Brothers and Sisters"_s;
+    QTest::newRow("mnuwife") << u"CaWillMneu"_s << 1 << u"Wife"_s;
+    QTest::newRow("mnu006") << u"mnuwife"_s << 0 << u"Simple Will Husband Gets Everything"_s;
+    QTest::newRow("mnuhds") << u"mnuwife"_s << 1 << u"If Husband Dies"_s;
+    QTest::newRow("mnu002") << u"mnuhds"_s << 0 << u"Everything To Children"_s;
+    QTest::newRow("mnu004") << u"mnuhds"_s << 1 << u"Everything To Brothers and Sisters"_s;
+    QTest::newRow("mnusp") << u"CaWillMneu"_s << 2 << u"Single Person"_s;
+    QTest::newRow("mnu007") << u"mnusp"_s << 0 << u"Everything To Parents"_s;
+    QTest::newRow("mnu008") << u"mnusp"_s << 1 << u"Everything To Brothers and Sisters"_s;
+    QTest::newRow("mnu015") << QString() << 2 << u"&Affidavit"_s;
+    QTest::newRow("Menuhelp") << QString() << 3 << u"&Help"_s;
+}
+
+void tst_MainMenu::menuTree()
+{
+    QFETCH(QString, parent);
+    QFETCH(int, position);
+    QFETCH(QString, caption);
+    const QString name = QString::fromLatin1(QTest::currentDataTag());
+
+    const QList<QAction *> siblings = parent.isEmpty()
+                                          ? m_menu->menuBar()->actions()
+                                          : m_menu->findChild<QMenu *>(parent)->actions();
+    QVERIFY(position < siblings.size());
+    QAction *action = siblings.at(position);
+    QCOMPARE(action->objectName(), name);
+    QCOMPARE(action->text(), caption);
+    QVERIFY(action->shortcut().isEmpty());
+    QVERIFY(action->isEnabled());
+    QVERIFY(action->isVisible());
+    QVERIFY(!action->isCheckable());
+}
+
+void tst_MainMenu::accessKeys()
+{
+    QStringList withKey;
+    const QList<QAction *> actions = m_menu->findChildren<QAction *>();
+    for (const QAction *action : actions) {
+        const QKeySequence key = QKeySequence::mnemonic(action->text());
+        if (!key.isEmpty())
+            withKey << u"%1 %2"_s.arg(action->objectName(), key.toString());
+    }
+    withKey.sort();
+    QCOMPARE(withKey, (QStringList{u"CaWillMneu Alt+C"_s, u"ExitMenu Alt+E"_s,
+                                   u"Filemenu Alt+F"_s, u"Menuhelp Alt+H"_s, u"mnu015 Alt+A"_s}));
+}
+
+void tst_MainMenu::willItemsShowTheirWindow_data()
+{
+    QTest::addColumn<WillType>("type");
+    QTest::newRow("menu005") << WillType::HusbandSimple;
+    QTest::newRow("mnu006") << WillType::WifeSimple;
+    QTest::newRow("menu001") << WillType::HusbandChildren;
+    QTest::newRow("mnu002") << WillType::WifeChildren;
+    QTest::newRow("mnu003") << WillType::HusbandSiblings;
+    QTest::newRow("mnu004") << WillType::WifeSiblings;
+    QTest::newRow("mnu007") << WillType::SingleParents;
+    QTest::newRow("mnu008") << WillType::SingleSiblings;
+}
+
+void tst_MainMenu::willItemsShowTheirWindow()
+{
+    QFETCH(WillType, type);
+    item(QString::fromLatin1(QTest::currentDataTag()))->trigger();
+    item(QString::fromLatin1(QTest::currentDataTag()))->trigger();
+
+    QCOMPARE(m_shown, QList<WillType>{type}); // the second choice brings the same window up
+    QVERIFY(m_windows->openWindow(type)->isVisible());
+    QVERIFY(m_desktop->launcher.commandLines.isEmpty());
+}
+
+void tst_MainMenu::launchItemsHandOverTheirCommandLine_data()
+{
+    QTest::addColumn<QString>("commandLine");
+    QTest::newRow("mnu015") << u"write.exe affid.doc"_s;
+    QTest::newRow("Menuhelp") << u"Winhelp.exe QMR95HLP.hlp"_s;
+}
+
+void tst_MainMenu::launchItemsHandOverTheirCommandLine()
+{
+    QFETCH(QString, commandLine);
+    // Each choice hands the command line over again.
+    item(QString::fromLatin1(QTest::currentDataTag()))->trigger();
+    item(QString::fromLatin1(QTest::currentDataTag()))->trigger();
+
+    QCOMPARE(m_desktop->launcher.commandLines, (QStringList{commandLine, commandLine}));
+    QCOMPARE(m_desktop->journal.entries.first(), u"launch %1 style 1"_s.arg(commandLine));
+    QVERIFY(m_shown.isEmpty());
+}
+
+void tst_MainMenu::aFailedLaunchIsReportedAndTheProgramGoesOn()
+{
+    m_menu->show();
+    m_windows->show(WillType::WifeSimple);
+    m_desktop->launcher.failWith = u"Unable to start the word processor for \"write.exe\"."_s;
+
+    item(u"mnu015"_s)->trigger();
+
+    QCOMPARE(m_desktop->messages.shown.size(), 1);
+    QCOMPARE(m_desktop->messages.shown.first().prompt, *m_desktop->launcher.failWith);
+    QCOMPARE(m_desktop->messages.shown.first().style, MessageStyle::OkExclamation);
+    QVERIFY(m_menu->isVisible());
+    QVERIFY(m_windows->openWindow(WillType::WifeSimple) != nullptr);
+}
+
+void tst_MainMenu::exitClosesEveryWindow()
+{
+    m_menu->show();
+    m_windows->show(WillType::HusbandChildren);
+    m_windows->show(WillType::SingleParents);
+
+    item(u"ExitMenu"_s)->trigger();
+
+    QVERIFY(!m_menu->isVisible());
+    QCOMPARE(m_windows->openWindow(WillType::HusbandChildren), nullptr);
+    QCOMPARE(m_windows->openWindow(WillType::SingleParents), nullptr);
+}
+
+void tst_MainMenu::window()
+{
+    QCOMPARE(m_menu->objectName(), u"MainMenu"_s);
+    QCOMPARE(m_menu->windowTitle(), u"Quillmere"_s);
+    QCOMPARE(m_menu->minimumSize(), QSize(446, 336));
+    QCOMPARE(m_menu->maximumSize(), QSize(446, 336));
+    const Qt::WindowFlags flags = m_menu->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QCOMPARE(m_menu->centralWidget()->palette().color(QPalette::Window), QColor(0x808080));
+
+    // The picture lies behind every other control.
+    const auto *wall = m_menu->findChild<QLabel *>(u"wall1"_s);
+    QCOMPARE(m_menu->centralWidget()->children().indexOf(wall), 0);
+    QVERIFY(wall->hasScaledContents());
+}
+
+void tst_MainMenu::labels_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("Label1") << u"Quillmere"_s << 48 << QColor(0xFF0000);
+    QTest::newRow("Label6") << u"9"_s << 72 << QColor(0xFF0000);
+    QTest::newRow("Label7") << u"6"_s << 72 << QColor(0xFFFFFF);
+}
+
+void tst_MainMenu::labels()
+{
+    QFETCH(QString, text);
+    QFETCH(int, points);
+    QFETCH(QColor, colour);
+    const auto *label = m_menu->findChild<QLabel *>(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(label);
+    QCOMPARE(label->text(), text);
+    QCOMPARE(label->font().family(), u"Times New Roman"_s);
+    QCOMPARE(label->font().pointSize(), points);
+    QVERIFY(label->font().bold());
+    QCOMPARE(label->palette().color(QPalette::WindowText), colour);
+}
+
+void tst_MainMenu::startUpRunsItsStepsInOrder()
+{
+    // GIVEN a screen of odd size in twips
+    m_desktop->screen.size = QSize(19215, 10815);
+
+    m_menu->load();
+
+    QCOMPARE(m_desktop->journal.entries,
+             (QStringList{u"change directory /opt/quillmere96"_s, u"screen size"_s,
+                          u"load picture qmr96.rle"_s}));
+    QCOMPARE(m_menu->pos(), twips::toPixels(QPoint(6262, 2887)));
+    QVERIFY(!m_menu->findChild<QLabel *>(u"wall1"_s)->pixmap().isNull());
+    QCOMPARE(m_menu->size(), QSize(446, 336)); // moved only
+}
+
+void tst_MainMenu::startUpFailureIsRaised()
+{
+    m_desktop->pictures.failWith = u"The picture file \"qmr96.rle\" could not be loaded."_s;
+    QVERIFY_THROWS_EXCEPTION(Failure, m_menu->load());
+}
+
+QTEST_MAIN(tst_MainMenu)
+#include "tst_main_menu.moc"

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing the program
+# needs. Does nothing when they are all there already. Run as root.
+set -euo pipefail
+
+packages=(
+    # build
+    cmake g++ ninja-build pkgconf
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libcups2-dev
+    # the faces the windows and the printed will ask for: Liberation Mono,
+    # Serif and Sans are metric-compatible with Courier New, Times New Roman
+    # and Arial
+    fonts-liberation2 fontconfig
+    # the word processor that opens the affidavit
+    libreoffice-writer
+    # printing, and reading back what was printed
+    cups cups-client cups-bsd poppler-utils mupdf-tools
+    # a display for screenshots and end-to-end runs
+    xvfb xauth
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q '^install ok installed$'; then
+        missing+=("$package")
+    fi
+done
+
+if ((${#missing[@]} == 0)); then
+    exit 0
+fi
+
+if [[ $(id -u) -ne 0 ]]; then
+    echo "setup: these packages are missing and installing them needs root: ${missing[*]}" >&2
+    exit 1
+fi
+
+echo "setup: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq
+apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
