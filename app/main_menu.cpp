@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPixmap>
 
@@ -47,9 +48,11 @@ MainMenu::MainMenu(DesktopServices desktop, WillWindows &willWindows, QWidget *p
 {
     setObjectName(u"MainMenu"_s);
     setWindowTitle(u"Quillmere"_s);
-    setFixedSize(twips::toPixels(sizeInTwips));
 
+    // The size is that of the area under the menu bar, which the picture fills;
+    // the window takes the menu bar on top of it and cannot be resized.
     auto *client = new QWidget(this);
+    client->setFixedSize(twips::toPixels(sizeInTwips));
     client->setObjectName(u"client"_s);
     client->setAutoFillBackground(true);
     QPalette grey = client->palette();
@@ -60,6 +63,7 @@ MainMenu::MainMenu(DesktopServices desktop, WillWindows &willWindows, QWidget *p
     controlsFont.setBold(true);
     client->setFont(controlsFont);
     setCentralWidget(client);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     // The picture lies behind every other control: it is made first.
     m_wall = new QLabel(client);

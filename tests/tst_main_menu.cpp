@@ -198,8 +198,9 @@ void tst_MainMenu::window()
 {
     QCOMPARE(m_menu->objectName(), u"MainMenu"_s);
     QCOMPARE(m_menu->windowTitle(), u"Quillmere"_s);
-    QCOMPARE(m_menu->minimumSize(), QSize(446, 336));
-    QCOMPARE(m_menu->maximumSize(), QSize(446, 336));
+    m_menu->show();
+    QCOMPARE(m_menu->centralWidget()->size(), QSize(446, 336));
+    QCOMPARE(m_menu->minimumSize(), m_menu->maximumSize()); // not resizable
     const Qt::WindowFlags flags = m_menu->windowFlags();
     QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
@@ -247,7 +248,7 @@ void tst_MainMenu::startUpRunsItsStepsInOrder()
                           u"load picture qmr96.rle"_s}));
     QCOMPARE(m_menu->pos(), twips::toPixels(QPoint(6262, 2887)));
     QVERIFY(!m_menu->findChild<QLabel *>(u"wall1"_s)->pixmap().isNull());
-    QCOMPARE(m_menu->size(), QSize(446, 336)); // moved only
+    QCOMPARE(m_menu->centralWidget()->size(), QSize(446, 336)); // moved only
 }
 
 void tst_MainMenu::startUpFailureIsRaised()

@@ -41,9 +41,80 @@ le() { od -An -t u"$3" -j "$2" -N "$3" --endian=little "$1" | tr -d ' '; }
 rsvg-convert -w "$BG_W" -h "$BG_H" -f png -o "$TMP/bg.png" "$BG_SVG"
 # No dithering: the artwork is made of smooth shapes, an adaptive 256 colour
 # palette keeps it clean, and undithered pixels compress well with RLE8.
+# ImageMagick does the colour reduction and writes an uncompressed 8-bit BMP3;
+# the RLE8 compression is done below, because ImageMagick 6's own RLE8 writer
+# encodes each row's padding bytes as pixels (448 per row for a 446 wide image),
+# which strict decoders reject.
 "$CONVERT" "$TMP/bg.png" -background black -alpha remove -alpha off \
     -dither None -colors 256 -type Palette \
-    -compress RLE "BMP3:$TMP/bg.bmp"
+    -compress None "BMP3:$TMP/bg-raw.bmp"
+
+# RLE8 encoder (encoded runs, absolute runs, end of line, end of bitmap);
+# it decodes its own output again and checks it against the source pixels.
+perl - "$TMP/bg-raw.bmp" "$TMP/bg.bmp" <<'PERL'
+use strict; use warnings;
+my ($in, $out) = @ARGV;
+open(my $fh, '<:raw', $in) or die "$in: $!\n";
+my $bmp = do { local $/; <$fh> }; close $fh;
+die "not a BMP\n" unless substr($bmp, 0, 2) eq 'BM';
+my $off = unpack('V', substr($bmp, 10, 4));
+my ($hsz, $w, $h, $planes, $bpp, $comp) = unpack('V l< l< v v V', substr($bmp, 14, 20));
+die "need a 40-byte header, 8 bpp, uncompressed, bottom-up\n"
+    unless $hsz == 40 && $bpp == 8 && $comp == 0 && $h > 0 && $w > 0;
+my $stride = ($w + 3) & ~3;
+my $rle = '';
+for my $y (0 .. $h - 1) {                      # file order: bottom row first
+    my @px = unpack('C*', substr($bmp, $off + $y * $stride, $w));
+    my $i = 0;
+    while ($i < $w) {
+        my $run = 1;
+        $run++ while $i + $run < $w && $run < 255 && $px[$i + $run] == $px[$i];
+        if ($run >= 3) { $rle .= pack('CC', $run, $px[$i]); $i += $run; next; }
+        # literal stretch: up to the next run of three equal pixels
+        my $j = $i;
+        while ($j < $w && $j - $i < 255) {
+            last if $j + 2 < $w && $px[$j] == $px[$j + 1] && $px[$j] == $px[$j + 2];
+            $j++;
+        }
+        my $n = $j - $i;
+        if ($n >= 3) {
+            $rle .= pack('CC', 0, $n) . pack('C*', @px[$i .. $j - 1]);
+            $rle .= "\0" if $n & 1;            # absolute runs are padded to 16 bits
+        } else {                               # 1 or 2 pixels: encoded mode
+            $rle .= pack('CC', 1, $px[$_]) for $i .. $j - 1;
+        }
+        $i = $j;
+    }
+    $rle .= $y < $h - 1 ? pack('CC', 0, 0) : pack('CC', 0, 1);   # end of line / of bitmap
+}
+# decode the stream again, strictly, and compare with the source pixels
+{
+    my ($p, $x, $y, $img) = (0, 0, 0, '');
+    my $row = '';
+    while (1) {
+        die "RLE8 stream overrun\n" if $p + 2 > length $rle;
+        my ($a, $b) = unpack('CC', substr($rle, $p, 2)); $p += 2;
+        if ($a) { die "run crosses row end\n" if $x + $a > $w; $row .= chr($b) x $a; $x += $a; next; }
+        if ($b >= 3) {
+            die "literal crosses row end\n" if $x + $b > $w;
+            $row .= substr($rle, $p, $b); $x += $b; $p += $b + ($b & 1); next;
+        }
+        die "delta escape not expected\n" if $b == 2;
+        die "short row $y\n" unless $x == $w;
+        $img .= $row; $row = ''; $x = 0; $y++;
+        last if $b == 1;
+    }
+    die "stream ended after $y rows\n" unless $y == $h && $p == length $rle;
+    my $src = join '', map { substr($bmp, $off + $_ * $stride, $w) } 0 .. $h - 1;
+    die "decoded pixels differ from source\n" unless $img eq $src;
+}
+my $head = substr($bmp, 0, $off);
+substr($head, 2, 4)  = pack('V', $off + length $rle);   # file size
+substr($head, 30, 4) = pack('V', 1);                    # BI_RLE8
+substr($head, 34, 4) = pack('V', length $rle);          # image size
+open(my $oh, '>:raw', $out) or die "$out: $!\n";
+print $oh $head, $rle; close $oh or die "$out: $!\n";
+PERL
 
 # verify the result before installing it
 [ "$(head -c 2 "$TMP/bg.bmp")" = "BM" ]  || die "background is not a BMP file"
