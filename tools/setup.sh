@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     # build
-    cmake g++ ninja-build pkgconf
+    cmake g++ ninja-build
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libcups2-dev
     # the faces the windows and the printed will ask for: Liberation Mono,
     # Serif and Sans are metric-compatible with Courier New, Times New Roman

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "will_particulars.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+/// The three styles a will is printed in.
+enum class LineStyle {
+    Body,    ///< the reference font, plain
+    Heading, ///< 13.5 points, bold and italic: the title line
+    Name,    ///< the reference font, bold: names and the spacer lines in their bold span
+};
+
+/// What a line of a will is made of, which decides how it is composed.
+enum class LineKind { Empty, Spacer, Body, Clause, Name, Composed, Footer };
+
+/// A piece of a line: fixed text, or the slot of a particular.
+struct LinePiece {
+    QString text;
+    std::optional<Particular> particular;
+};
+
+/// One printed line of a will, as data: its pieces are joined with nothing
+/// added or removed.
+struct WillLine {
+    LineKind kind;
+    LineStyle style;
+    QList<LinePiece> pieces;
+};
+
+/// A page's lines, its footer the last of them.
+using WillPage = QList<WillLine>;
+
+/// A will document: its pages in order. Pages are made by counting lines:
+/// each page holds exactly its lines and nothing moves them.
+struct WillDocument {
+    QList<WillPage> pages;
+};
+
+/// A line with its particulars filled in, as it goes to the printer.
+struct ComposedLine {
+    QString text;
+    LineStyle style;
+    friend bool operator==(const ComposedLine &, const ComposedLine &) = default;
+};
+
+using ComposedPage = QList<ComposedLine>;
+
+/// Fills the particulars into the document's slots; the document and the
+/// particulars are left as they are.
+QList<ComposedPage> compose(const WillDocument &document, const WillParticulars &particulars);

@@ -1,0 +1,281 @@
+#include "desktop_doubles.h"
+#include "print_run.h"
+#include "recording_printer.h"
+#include "simple_wills.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(WillType)
+
+namespace {
+
+const QString margin(14, u' ');
+const QString indent(30, u' ');
+
+WillParticulars sampleParticulars()
+{
+    WillParticulars particulars;
+    particulars.write(Particular::TestatorName, u"John Albert Smith"_s);
+    particulars.write(Particular::FirstNominee, u"Mary Anne Smith"_s);
+    particulars.write(Particular::AlternateExecutor, u"Never Printed Here"_s);
+    particulars.write(Particular::GuardianName, u"Nor Printed Here"_s);
+    particulars.write(Particular::SigningDay, u"Twenty First"_s);
+    particulars.write(Particular::SigningMonth, u"May"_s);
+    particulars.write(Particular::SigningYear, u"1996"_s);
+    return particulars;
+}
+
+enum class Style { Body, Heading, Name };
+
+Style styleOf(const RecordingPrinter::PrintedLine &line)
+{
+    if (line.bold && line.italic && line.points == 13.5)
+        return Style::Heading;
+    if (line.bold && !line.italic && line.points == 12)
+        return Style::Name;
+    if (!line.bold && !line.italic && line.points == 12)
+        return Style::Body;
+    return Style(-1);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Style)
+
+class tst_SimpleWills : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void lines_data();
+    void lines();
+    void styleSwitchesAroundTheTitleAndNames();
+    void emptyParticularsKeepEveryLine_data();
+    void emptyParticularsKeepEveryLine();
+    void aLongNameIsPrintedWhole();
+    void aFailureStopsTheRunAndIsShownOnce_data();
+    void aFailureStopsTheRunAndIsShownOnce();
+    void eachRunPrintsTheWholeDocument();
+
+private:
+    void print(WillType type, const WillParticulars &particulars);
+
+    FakeDesktop *m_desktop = nullptr;
+    RecordingPrinter m_printer;
+    FixedReferenceFont m_font;
+};
+
+void tst_SimpleWills::init()
+{
+    delete m_desktop;
+    m_desktop = new FakeDesktop;
+    m_printer = RecordingPrinter();
+}
+
+void tst_SimpleWills::print(WillType type, const WillParticulars &particulars)
+{
+    PrintRun run(m_printer, m_desktop->pointer, m_desktop->messages, m_font);
+    run.print(simpleWill(type), particulars);
+}
+
+void tst_SimpleWills::lines_data()
+{
+    QTest::addColumn<WillType>("type");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Style>("style");
+
+    struct Row {
+        int number;
+        QString text;
+        Style style;
+    };
+    // clang-format off
+    // line  text                                                                 style
+    const QList<Row> shared{
+        {1,  QString(),                                                           Style::Body},
+        {3,  QString(),                                                           Style::Body},
+        {4,  QString(17, u' ') + u"THIS IS THE LAST WILL AND TESTAMENT of ,"_s,   Style::Heading},
+        {5,  margin,                                                              Style::Name},
+        {6,  indent + u"John Albert Smith"_s,                                     Style::Name},
+        {7,  QString(),                                                           Style::Body},
+        {8,  margin + u"1.     I HEREBY REVOKE all wills and testamentary"_s,     Style::Body},
+        {11, QString(),                                                           Style::Body},
+        {13, QString(),                                                           Style::Body},
+        {14, indent + u"Mary Anne Smith"_s,                                       Style::Name},
+        {15, margin,                                                              Style::Name},
+        {16, margin + u"to be the sole Executor and Trustee of this my Will."_s,  Style::Body},
+        {17, margin,                                                              Style::Body},
+        {18, margin + u"3.     I GIVE, DEVISE, AND BEQUEST all my property"_s,    Style::Body},
+        {22, margin,                                                              Style::Body},
+        {23, margin + u"IN TESTIMONY WHEREOF I have to this my Last Will and "_s, Style::Body},
+        {24, margin + u"Testament written upon this and the preceding pages of"_s, Style::Body},
+        {25, margin + u"paper, subscribed my name this Twenty First day of"_s,   Style::Body},
+        {26, margin + u"May, A.D. 1996."_s,                                       Style::Body},
+        {27, margin,                                                              Style::Body},
+        {28, margin + u"SIGNED, PUBLISHED, AND )"_s,                              Style::Body},
+        {35, margin + u"same time, who, at the )"_s,                              Style::Body},
+        {41, margin + u"subscribed our names   )"_s,                              Style::Body},
+        {42, margin + u"as witnesses. )"_s + QString(11, u' ') + QString(30, u'_'), Style::Body},
+        {43, margin,                                                              Style::Body},
+        {44, margin,                                                              Style::Body},
+        {45, margin + QString(26, u'_') + QString(4, u' ') + QString(26, u'_'),   Style::Body},
+        {46, QString(22, u' ') + u"witness"_s + QString(26, u' ') + u"witness"_s, Style::Body},
+        {47, margin,                                                              Style::Body},
+        {48, margin,                                                              Style::Body},
+        {49, QString(34, u' ') + u"Page 1 of 1"_s,                                Style::Body},
+    };
+    // clang-format on
+    for (const WillType type : {WillType::HusbandSimple, WillType::WifeSimple}) {
+        const char *name = type == WillType::HusbandSimple ? "HusbandSimple" : "WifeSimple";
+        for (const Row &row : shared)
+            QTest::addRow("%s line %d", name, row.number) << type << row.number << row.text << row.style;
+    }
+    // The only places where the two differ.
+    QTest::newRow("HusbandSimple line 12")
+        << WillType::HusbandSimple << 12
+        << margin + u"2.     I NOMINATE, CONSTITUTE, AND APPOINT, my wife,"_s << Style::Body;
+    QTest::newRow("WifeSimple line 12")
+        << WillType::WifeSimple << 12
+        << margin + u"2.     I NOMINATE, CONSTITUTE, AND APPOINT, my Husband,"_s << Style::Body;
+    QTest::newRow("HusbandSimple line 21")
+        << WillType::HusbandSimple << 21
+        << margin + u"appointment to my wife for her own use absolutely"_s << Style::Body;
+    QTest::newRow("WifeSimple line 21")
+        << WillType::WifeSimple << 21
+        << margin + u"appointment to my Husband for his own use absolutely"_s << Style::Body;
+}
+
+void tst_SimpleWills::lines()
+{
+    QFETCH(WillType, type);
+    QFETCH(int, number);
+    QFETCH(QString, text);
+    QFETCH(Style, style);
+
+    print(type, sampleParticulars());
+
+    QCOMPARE(m_printer.lines.size(), 49);
+    const RecordingPrinter::PrintedLine &line = m_printer.lines.at(number - 1);
+    QCOMPARE(line.text, text);
+    QCOMPARE(styleOf(line), style);
+}
+
+void tst_SimpleWills::styleSwitchesAroundTheTitleAndNames()
+{
+    print(WillType::HusbandSimple, sampleParticulars());
+
+    const QStringList expectedStart{
+        u"font Courier New"_s, u"size 12"_s, u"line "_s, u"line "_s, u"line "_s,
+        // into the title
+        u"bold on"_s, u"italic on"_s, u"size 13.5"_s,
+        u"line "_s + QString(17, u' ') + u"THIS IS THE LAST WILL AND TESTAMENT of ,"_s,
+        // out of the title, then into the testator's bold span
+        u"bold off"_s, u"italic off"_s, u"size 12"_s, u"bold on"_s, u"line "_s + margin,
+        u"line "_s + indent + u"John Albert Smith"_s, u"bold off"_s, u"line "_s};
+    QCOMPARE(m_printer.operations.mid(0, expectedStart.size()), expectedStart);
+
+    // The spouse's bold span: an empty line, bold on, name, spacer, bold off.
+    const qsizetype name = m_printer.operations.indexOf(u"line "_s + indent + u"Mary Anne Smith"_s);
+    QCOMPARE(m_printer.operations.mid(name - 2, 5),
+             (QStringList{u"line "_s, u"bold on"_s, u"line "_s + indent + u"Mary Anne Smith"_s,
+                          u"line "_s + margin, u"bold off"_s}));
+    QCOMPARE(m_printer.operations.last(), u"end document"_s);
+    QCOMPARE(m_printer.operations.filter(u"new page"_s).size(), 0);
+    QCOMPARE(m_desktop->pointer.shapes, (QList<PointerShape>{PointerShape::Busy, PointerShape::Default}));
+    QVERIFY(m_desktop->messages.shown.isEmpty());
+}
+
+void tst_SimpleWills::emptyParticularsKeepEveryLine_data()
+{
+    QTest::addColumn<WillType>("type");
+    QTest::newRow("HusbandSimple") << WillType::HusbandSimple;
+    QTest::newRow("WifeSimple") << WillType::WifeSimple;
+}
+
+void tst_SimpleWills::emptyParticularsKeepEveryLine()
+{
+    QFETCH(WillType, type);
+    print(type, WillParticulars());
+
+    QCOMPARE(m_printer.lines.size(), 49);
+    QCOMPARE(m_printer.lines.at(5).text, indent);
+    QCOMPARE(styleOf(m_printer.lines.at(5)), Style::Name);
+    QCOMPARE(m_printer.lines.at(13).text, indent);
+    QCOMPARE(m_printer.lines.at(24).text, margin + u"paper, subscribed my name this  day of"_s);
+    QCOMPARE(m_printer.lines.at(25).text, margin + u", A.D. ."_s);
+    QCOMPARE(m_printer.lines.last().text, QString(34, u' ') + u"Page 1 of 1"_s);
+}
+
+void tst_SimpleWills::aLongNameIsPrintedWhole()
+{
+    WillParticulars particulars = sampleParticulars();
+    const QString longName = u"Bartholomew Maximilian Fitzgerald-Worthington the Third of Ashby"_s;
+    particulars.write(Particular::TestatorName, longName);
+
+    print(WillType::WifeSimple, particulars);
+
+    QCOMPARE(m_printer.lines.at(5).text, indent + longName);
+    QCOMPARE(m_printer.lines.size(), 49);
+}
+
+void tst_SimpleWills::aFailureStopsTheRunAndIsShownOnce_data()
+{
+    QTest::addColumn<int>("failAt");
+    QTest::newRow("setting the font name, the very first operation") << 0;
+    QTest::newRow("a line in the middle") << 40;
+    QTest::newRow("ending the document") << 61;
+}
+
+void tst_SimpleWills::aFailureStopsTheRunAndIsShownOnce()
+{
+    QFETCH(int, failAt);
+    // GIVEN a full run's operations, and a printer that fails at one of them
+    print(WillType::HusbandSimple, sampleParticulars());
+    const QStringList complete = m_printer.operations;
+    QCOMPARE(complete.size(), 62);
+    init();
+    m_printer.failAt = failAt;
+
+    print(WillType::HusbandSimple, sampleParticulars());
+
+    // THEN nothing is sent after the failing operation
+    QCOMPARE(m_printer.operations, complete.mid(0, failAt));
+    QCOMPARE(m_desktop->messages.shown.size(), 1);
+    QCOMPARE(m_desktop->messages.shown.first().prompt, m_printer.failure);
+    QCOMPARE(m_desktop->messages.shown.first().style, MessageStyle::OkExclamation);
+    QCOMPARE(m_desktop->messages.shown.first().title, u"Unable To Print, Please Check Your Printer"_s);
+    QCOMPARE(m_desktop->pointer.shapes, (QList<PointerShape>{PointerShape::Busy, PointerShape::Default}));
+    QCOMPARE(m_desktop->journal.entries.last(), u"pointer 0"_s); // after the box is closed
+}
+
+void tst_SimpleWills::eachRunPrintsTheWholeDocument()
+{
+    // GIVEN a run that failed with the title's bold, italic and size set
+    m_printer.failAt = 9;
+    print(WillType::WifeSimple, sampleParticulars());
+    const qsizetype afterFailure = m_printer.lines.size();
+
+    // WHEN two complete runs follow, as another copy does
+    print(WillType::WifeSimple, sampleParticulars());
+    print(WillType::WifeSimple, sampleParticulars());
+
+    // THEN each prints the whole document and ends its own
+    QCOMPARE(m_printer.documentsEnded, 2);
+    const auto first = m_printer.lines.mid(afterFailure, 49);
+    const auto second = m_printer.lines.mid(afterFailure + 49);
+    QCOMPARE(second.size(), 49);
+    for (int i = 0; i < 49; ++i) {
+        QCOMPARE(first.at(i).text, second.at(i).text);
+        // The failed run left bold and italic on; the three empty lines that
+        // open the next run mark nothing, and from the title on all is alike.
+        if (i >= 3)
+            QCOMPARE(styleOf(first.at(i)), styleOf(second.at(i)));
+    }
+}
+
+QTEST_GUILESS_MAIN(tst_SimpleWills)
+#include "tst_simple_wills.moc"
