@@ -13,14 +13,23 @@ QString option(cups_dest_t *dest, const char *name)
     return QString::fromUtf8(cupsGetOption(name, dest->num_options, dest->options));
 }
 
+bool printServerAnswers()
+{
+    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                                5000, nullptr);
+    if (http == nullptr)
+        return false;
+    httpClose(http);
+    return true;
+}
+
 } // namespace
 
 DefaultQueue usableDefaultQueue()
 {
     cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
     if (dest == nullptr) {
-        const ipp_status_t status = cupsLastError();
-        if (status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE || status == IPP_STATUS_ERROR_INTERNAL)
+        if (!printServerAnswers())
             throw Failure(u"The print server is not running, so nothing can be printed. Start "
                           u"the printing service (CUPS) and try again."_s);
         throw Failure(u"There is no default printer. Choose a default printer in the "

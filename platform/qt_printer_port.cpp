@@ -25,10 +25,29 @@ QtPrinterPort::QtPrinterPort(QString pdfFileName, QPageLayout pdfPage)
 {
 }
 
-void QtPrinterPort::setFontName(const QString &name) { m_family = name; }
-void QtPrinterPort::setFontSize(double points) { m_points = points; }
-void QtPrinterPort::setBold(bool on) { m_bold = on; }
-void QtPrinterPort::setItalic(bool on) { m_italic = on; }
+void QtPrinterPort::setFontName(const QString &name)
+{
+    m_family = name;
+    m_font.reset();
+}
+
+void QtPrinterPort::setFontSize(double points)
+{
+    m_points = points;
+    m_font.reset();
+}
+
+void QtPrinterPort::setBold(bool on)
+{
+    m_bold = on;
+    m_font.reset();
+}
+
+void QtPrinterPort::setItalic(bool on)
+{
+    m_italic = on;
+    m_font.reset();
+}
 
 QFont QtPrinterPort::paintingFont(const QString &family, double points, bool bold, bool italic)
 {
@@ -61,7 +80,9 @@ void QtPrinterPort::printLine(const QString &text)
 {
     if (!m_open)
         openDocument();
-    m_pages.last().append({paintedText(text), paintingFont(m_family, m_points, m_bold, m_italic)});
+    if (!m_font)
+        m_font = paintingFont(m_family, m_points, m_bold, m_italic);
+    m_pages.last().append({paintedText(text), *m_font});
 }
 
 void QtPrinterPort::newPage()

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QPageLayout>
 
+#include <optional>
+
 class QPrinter;
 
 /// The printer port on Qt's print support. A document's lines are kept until
@@ -56,6 +58,7 @@ private:
     double m_points = 12;
     bool m_bold = false;
     bool m_italic = false;
+    std::optional<QFont> m_font; ///< of the lines printed next, once resolved
 
     bool m_open = false;
     QList<Page> m_pages;

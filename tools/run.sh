@@ -3,5 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
+tools/setup_printer.sh
 tools/build.sh dev
 exec build/dev/program/quillmere96

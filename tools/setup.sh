@@ -14,7 +14,7 @@ packages=(
     # the word processor that opens the affidavit
     libreoffice-writer
     # printing, and reading back what was printed
-    cups cups-client cups-bsd poppler-utils mupdf-tools
+    cups cups-client cups-bsd cups-filters poppler-utils mupdf-tools
     # a display for screenshots and end-to-end runs
     xvfb xauth
 )

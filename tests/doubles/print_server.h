@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+/// A private CUPS server with one PDF queue as the default printer, started by
+/// the project's own script. The test process is pointed at it through
+/// CUPS_SERVER, with a HOME of its own so no personal printer options apply.
+class PrintServer {
+public:
+    static constexpr const char *queue = "quillmere-test";
+
+    bool start(const QString &paper = QStringLiteral("A4"))
+    {
+        qputenv("CUPS_SERVER", QFile::encodeName(m_dir.filePath(QStringLiteral("cups.sock"))));
+        qputenv("HOME", QFile::encodeName(m_home.path()));
+        return script({QStringLiteral("start"), m_dir.path(), paper});
+    }
+    bool stop() { return script({QStringLiteral("stop"), m_dir.path()}); }
+    ~PrintServer() { stop(); }
+
+    /// Runs one of the print system's own commands against this server.
+    bool run(const QString &program, const QStringList &arguments)
+    {
+        QProcess process;
+        process.start(program, arguments);
+        return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit
+               && process.exitCode() == 0;
+    }
+
+    QString jobFile() const { return m_dir.filePath(QStringLiteral("out/job.pdf")); }
+    void forgetJob() { QFile::remove(jobFile()); }
+
+    /// Waits until the queue has written a whole job.
+    bool waitForJob(int timeoutMs = 20000)
+    {
+        const auto complete = [this] {
+            QFile file(jobFile());
+            if (!file.open(QIODevice::ReadOnly) || file.size() < 8)
+                return false;
+            file.seek(file.size() - 8);
+            return file.readAll().contains("%%EOF");
+        };
+        return QTest::qWaitFor(complete, timeoutMs);
+    }
+
+private:
+    bool script(const QStringList &arguments)
+    {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QStringLiteral(QUILLMERE_SOURCE_DIR "/tools/print_server.sh"), arguments);
+        return process.waitForFinished(60000) && process.exitCode() == 0;
+    }
+
+    QTemporaryDir m_dir;
+    QTemporaryDir m_home;
+};

@@ -1,0 +1,133 @@
+#include "desktop_doubles.h"
+#include "failure.h"
+#include "print_run.h"
+#include "print_server.h"
+#include "printed_pages_check.h"
+#include "qt_printer_port.h"
+#include "recording_printer.h"
+#include "will_documents.h"
+
+#include <QGuiApplication>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+// The printer port against a real print server: the will reaches the default
+// queue on that queue's own paper, and every way the queue can fail is told
+// to the user instead of passing for a printing.
+class tst_DefaultPrinter : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void printsOnTheQueuesOwnPaper_data();
+    void printsOnTheQueuesOwnPaper();
+    void faultsAreFailures_data();
+    void faultsAreFailures();
+
+private:
+    WillParticulars particulars() const;
+    PrintServer m_server;
+};
+
+void tst_DefaultPrinter::initTestCase() { QVERIFY(m_server.start()); }
+
+void tst_DefaultPrinter::init()
+{
+    // Every test starts from a running server with a working default queue.
+    QVERIFY(m_server.start());
+    m_server.forgetJob();
+}
+
+WillParticulars tst_DefaultPrinter::particulars() const
+{
+    WillParticulars particulars;
+    particulars.write(Particular::TestatorName, u"John Albert Smith"_s);
+    particulars.write(Particular::FirstNominee, u"Mary Anne Smith"_s);
+    particulars.write(Particular::SigningDay, u"Twenty First"_s);
+    particulars.write(Particular::SigningMonth, u"May"_s);
+    particulars.write(Particular::SigningYear, u"1996"_s);
+    return particulars;
+}
+
+void tst_DefaultPrinter::printsOnTheQueuesOwnPaper_data()
+{
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QSizeF>("points");
+    QTest::newRow("A4") << u"A4"_s << QSizeF(595, 842);
+    QTest::newRow("Letter") << u"Letter"_s << QSizeF(612, 792);
+}
+
+void tst_DefaultPrinter::printsOnTheQueuesOwnPaper()
+{
+    QFETCH(QString, paper);
+    QFETCH(QSizeF, points);
+    QVERIFY(m_server.run(u"lpadmin"_s, {u"-p"_s, QString::fromLatin1(PrintServer::queue),
+                                        u"-o"_s, u"PageSize="_s + paper}));
+    // Qt lays out the paper it used last unless told: print on the other one first.
+    QtPrinterPort other = QtPrinterPort::forPdf(QDir::temp().filePath(u"other.pdf"_s),
+                                                QPageLayout(QPageSize(paper == u"A4"_s ? QPageSize::Letter : QPageSize::A4),
+                                                            QPageLayout::Portrait, {}));
+    other.printLine(u"x"_s);
+    other.endDocument();
+
+    QtPrinterPort port = QtPrinterPort::forDefaultPrinter();
+    FakeDesktop desktop;
+    FixedReferenceFont font;
+    PrintRun(port, desktop.pointer, desktop.messages, font)
+        .print(willDocument(WillType::WifeSimple), particulars());
+
+    QVERIFY(desktop.messages.shown.isEmpty());
+    QVERIFY(m_server.waitForJob());
+    QString error;
+    const QList<PdfPage> pages = readPdf(m_server.jobFile(), &error);
+    QVERIFY2(!pages.isEmpty(), qPrintable(error));
+    QCOMPARE(QSizeF(pages.first().width, pages.first().height), points);
+    // The queue's printable area starts 18 points in on every side.
+    checkPrintedPages(pages, compose(willDocument(WillType::WifeSimple), particulars()), 18);
+}
+
+void tst_DefaultPrinter::faultsAreFailures_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("told");
+
+    const QString queue = QString::fromLatin1(PrintServer::queue);
+    QTest::newRow("no default printer") << u"lpadmin"_s << QStringList{u"-x"_s, queue}
+                                        << u"There is no default printer"_s;
+    QTest::newRow("queue stopped") << u"cupsdisable"_s << QStringList{queue}
+                                   << u"is stopped"_s;
+    QTest::newRow("queue rejecting jobs") << u"cupsreject"_s << QStringList{queue}
+                                          << u"is not accepting jobs"_s;
+    QTest::newRow("print server not running") << QString() << QStringList{}
+                                              << u"print server is not running"_s;
+}
+
+void tst_DefaultPrinter::faultsAreFailures()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, told);
+    if (program.isEmpty())
+        QVERIFY(m_server.stop());
+    else
+        QVERIFY(m_server.run(program, arguments));
+
+    QtPrinterPort port = QtPrinterPort::forDefaultPrinter();
+    FakeDesktop desktop;
+    FixedReferenceFont font;
+    PrintRun(port, desktop.pointer, desktop.messages, font)
+        .print(willDocument(WillType::HusbandSimple), particulars());
+
+    QCOMPARE(desktop.messages.shown.size(), 1);
+    QVERIFY2(desktop.messages.shown.first().prompt.contains(told),
+             qPrintable(desktop.messages.shown.first().prompt));
+    QCOMPARE(desktop.messages.shown.first().title, u"Unable To Print, Please Check Your Printer"_s);
+    QVERIFY(!QTest::qWaitFor([this] { return QFile::exists(m_server.jobFile()); }, 500));
+}
+
+QTEST_MAIN(tst_DefaultPrinter)
+#include "tst_default_printer.moc"

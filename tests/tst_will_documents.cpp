@@ -1,0 +1,115 @@
+#include "common_blocks.h"
+#include "will_documents.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(WillType)
+
+// Properties every will document must have, checked over whole documents
+// rather than restating their lines.
+class tst_WillDocuments : public QObject {
+    Q_OBJECT
+
+private slots:
+    void pages_data();
+    void pages();
+    void linesStayOnTheGrid_data() { pages_data(); }
+    void linesStayOnTheGrid();
+    void composingIsPure();
+};
+
+void tst_WillDocuments::pages_data()
+{
+    QTest::addColumn<WillType>("type");
+    QTest::addColumn<QList<int>>("lineCounts");
+    QTest::newRow("HusbandSimple") << WillType::HusbandSimple << QList<int>{49};
+    QTest::newRow("WifeSimple") << WillType::WifeSimple << QList<int>{49};
+}
+
+void tst_WillDocuments::pages()
+{
+    QFETCH(WillType, type);
+    QFETCH(QList<int>, lineCounts);
+    const WillDocument document = willDocument(type);
+    const int pageCount = int(lineCounts.size());
+
+    QCOMPARE(document.pages.size(), pageCount);
+    for (int p = 0; p < pageCount; ++p) {
+        const WillPage &page = document.pages.at(p);
+        QCOMPARE(page.size(), lineCounts.at(p));
+        // The footer is the page's last line and only there.
+        for (qsizetype n = 0; n + 1 < page.size(); ++n)
+            QVERIFY(page.at(n).kind != LineKind::Footer);
+        QCOMPARE(page.last().kind, LineKind::Footer);
+        const int leading = p == 0 && pageCount > 1 ? 36 : 34;
+        QCOMPARE(compose({{{page.last()}}}, {}).first().first().text,
+                 QString(leading, u' ') + u"Page %1 of %2"_s.arg(p + 1).arg(pageCount));
+    }
+    // Every will opens with three empty lines in the body style, before any
+    // bold or italic is set.
+    for (int n = 0; n < 3; ++n) {
+        QCOMPARE(document.pages.first().at(n).kind, LineKind::Empty);
+        QCOMPARE(document.pages.first().at(n).style, LineStyle::Body);
+    }
+}
+
+void tst_WillDocuments::linesStayOnTheGrid()
+{
+    QFETCH(WillType, type);
+    const WillDocument document = willDocument(type);
+    const QList<ComposedPage> pages = compose(document, WillParticulars());
+
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        for (qsizetype n = 0; n < pages.at(p).size(); ++n) {
+            const WillLine &line = document.pages.at(p).at(n);
+            const QString &text = pages.at(p).at(n).text;
+            const QString where = u"page %1 line %2: \"%3\""_s.arg(p + 1).arg(n + 1).arg(text);
+            // Every fixed line ends by column 70.
+            QVERIFY2(text.size() <= 70, qPrintable(where));
+            switch (line.kind) {
+            case LineKind::Empty:
+                QVERIFY2(text.isEmpty(), qPrintable(where));
+                break;
+            case LineKind::Spacer:
+                QVERIFY2(text == MarginPad, qPrintable(where));
+                break;
+            case LineKind::Name:
+                QVERIFY2(text == NameIndent, qPrintable(where));
+                QCOMPARE(line.style, LineStyle::Name);
+                break;
+            case LineKind::Clause:
+                QVERIFY2(QRegularExpression(u"^ {14}[1-7]\\. {5}\\S"_s).match(text).hasMatch(),
+                         qPrintable(where));
+                break;
+            case LineKind::Body:
+            case LineKind::Composed:
+                QVERIFY2(text.startsWith(MarginPad) && text.size() > 14, qPrintable(where));
+                break;
+            case LineKind::Footer:
+                break;
+            }
+            for (const QChar c : text)
+                QVERIFY2(c.isPrint(), qPrintable(where));
+        }
+    }
+}
+
+void tst_WillDocuments::composingIsPure()
+{
+    WillParticulars particulars;
+    particulars.write(Particular::TestatorName, u"Ann Lee"_s);
+    const WillDocument document = willDocument(WillType::WifeSimple);
+    const auto first = compose(document, particulars);
+    particulars.write(Particular::TestatorName, u"Someone Else"_s);
+    const auto second = compose(document, particulars);
+
+    QCOMPARE(first.first().at(5).text, NameIndent + u"Ann Lee"_s);
+    QCOMPARE(second.first().at(5).text, NameIndent + u"Someone Else"_s);
+    QCOMPARE(compose(willDocument(WillType::WifeSimple), particulars), second);
+}
+
+QTEST_GUILESS_MAIN(tst_WillDocuments)
+#include "tst_will_documents.moc"

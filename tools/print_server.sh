@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# A private CUPS print server for the tests, under a directory of its own, with
+# one queue that writes each job, as the PDF the program sent, into a file.
+# Nothing of the machine's own print set-up is touched: the server listens on
+# a socket in the directory, and clients reach it through CUPS_SERVER.
+#
+#   print_server.sh start DIR [A4|Letter]   start it; the queue is the default
+#   print_server.sh stop DIR                stop it
+#
+# Jobs land in DIR/out/job.pdf (each job overwrites the last).
+set -euo pipefail
+
+command=${1:?start or stop}
+dir=$(realpath -m "${2:?directory}")
+paper=${3:-A4}
+export CUPS_SERVER=$dir/cups.sock
+
+stop() {
+    if [[ -f $dir/cupsd.pid ]]; then
+        kill "$(cat "$dir/cupsd.pid")" 2>/dev/null || true
+        for _ in $(seq 50); do
+            kill -0 "$(cat "$dir/cupsd.pid")" 2>/dev/null || break
+            sleep 0.1
+        done
+        rm -f "$dir/cupsd.pid"
+    fi
+}
+
+case $command in
+stop)
+    stop
+    exit 0
+    ;;
+start) ;;
+*)
+    echo "print_server.sh: unknown command $command" >&2
+    exit 2
+    ;;
+esac
+
+stop
+mkdir -p "$dir"/{spool,cache,state,tmp,log,out,ppd}
+# Jobs are written by the backend as the print system's own user.
+chmod 1777 "$dir/out" "$dir/tmp"
+cat >"$dir/cupsd.conf" <<CONF
+Listen $dir/cups.sock
+LogLevel warn
+WebInterface No
+Browsing No
+DefaultAuthType None
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order allow,deny
+    Allow all
+  </Limit>
+</Policy>
+CONF
+cat >"$dir/cups-files.conf" <<CONF
+ServerRoot $dir
+RequestRoot $dir/spool
+CacheDir $dir/cache
+StateDir $dir/state
+TempDir $dir/tmp
+AccessLog $dir/log/access_log
+ErrorLog $dir/log/error_log
+PageLog $dir/log/page_log
+FileDevice Yes
+CONF
+# A pass-through driver: the queue keeps the PDF as the program made it.
+cat >"$dir/ppd/quillmere-test.ppd" <<'PPD'
+*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "QMRTEST.PPD"
+*Manufacturer: "Quillmere"
+*Product: "(Quillmere Test PDF)"
+*ModelName: "Quillmere Test PDF"
+*ShortNickName: "Quillmere Test PDF"
+*NickName: "Quillmere Test PDF"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: False
+*DefaultColorSpace: Gray
+*FileSystem: False
+*Throughput: "1"
+*TTRasterizer: Type42
+*cupsVersion: 2.4
+*cupsFilter2: "application/vnd.cups-pdf application/pdf 0 -"
+*OpenUI *PageSize/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: A4
+*PageSize A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*PageSize Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion: PickOne
+*OrderDependency: 10 AnySetup *PageRegion
+*DefaultPageRegion: A4
+*PageRegion A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*PageRegion Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: A4
+*ImageableArea A4/A4: "18 18 577 824"
+*ImageableArea Letter/US Letter: "18 18 594 774"
+*DefaultPaperDimension: A4
+*PaperDimension A4/A4: "595 842"
+*PaperDimension Letter/US Letter: "612 792"
+PPD
+
+/usr/sbin/cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" >"$dir/log/cupsd.out" 2>&1 &
+echo $! >"$dir/cupsd.pid"
+for _ in $(seq 100); do
+    [[ -S $dir/cups.sock ]] && lpstat -r >/dev/null 2>&1 && break
+    sleep 0.05
+done
+if ! lpstat -r >/dev/null 2>&1; then
+    echo "print_server.sh: the print server did not start; see $dir/log" >&2
+    cat "$dir/log/cupsd.out" "$dir/log/error_log" 2>/dev/null >&2 || true
+    stop
+    exit 1
+fi
+# lpadmin warns that drivers are deprecated; the warning is all it says.
+lpadmin -p quillmere-test -E -v "file://$dir/out/job.pdf" -P "$dir/ppd/quillmere-test.ppd" \
+    -o "PageSize=$paper" 2> >(grep -v deprecated >&2)
+lpadmin -d quillmere-test
