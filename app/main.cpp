@@ -1,8 +1,10 @@
 #include "failure.h"
 #include "main_menu.h"
+#include "panel_button.h"
 #include "qt_desktop.h"
 #include "quillmere_application.h"
 #include "will_particulars.h"
+#include "will_printer.h"
 #include "will_windows.h"
 #include "will_window_factory.h"
 
@@ -12,8 +14,11 @@ int main(int argc, char *argv[])
     QtDesktop desktop;
     app.setMessageBox(&desktop.services().messages);
 
+    PanelButton::installAccessibility();
+
     WillParticulars particulars;
-    WillWindows willWindows(willWindowFactory(desktop.services(), particulars));
+    DefaultPrinterWillPrinter printer(desktop.services(), particulars);
+    WillWindows willWindows(willWindowFactory(desktop.services(), particulars, printer));
     MainMenu mainMenu(desktop.services(), willWindows);
     try {
         mainMenu.load();

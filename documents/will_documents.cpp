@@ -1,6 +1,7 @@
 #include "will_documents.h"
 
 #include "simple_wills.h"
+#include "trust_wills.h"
 
 WillDocument willDocument(WillType type)
 {
@@ -8,8 +9,13 @@ WillDocument willDocument(WillType type)
     case WillType::HusbandSimple:
     case WillType::WifeSimple:
         return simpleWill(type);
-    default:
-        break;
+    case WillType::HusbandChildren:
+    case WillType::WifeChildren:
+    case WillType::HusbandSiblings:
+    case WillType::WifeSiblings:
+    case WillType::SingleParents:
+    case WillType::SingleSiblings:
+        return TrustWillBody(trustWillPlan(type));
     }
     return {};
 }

@@ -4,6 +4,8 @@
 #include "will_windows.h"
 
 class WillParticulars;
+class WillPrinter;
 
-/// Makes the data-entry window of each will type.
-WillWindows::Factory willWindowFactory(DesktopServices desktop, WillParticulars &particulars);
+/// Makes the data-entry window of each will type from its catalogue row.
+WillWindows::Factory willWindowFactory(DesktopServices desktop, WillParticulars &particulars,
+                                       WillPrinter &printer);

@@ -58,10 +58,12 @@ void tst_PrintedPages::willOnPaper_data()
 {
     QTest::addColumn<WillType>("type");
     QTest::addColumn<QPageSize::PageSizeId>("size");
-    for (const auto &[type, name] : {std::pair{WillType::HusbandSimple, "HusbandSimple"},
-                                     std::pair{WillType::WifeSimple, "WifeSimple"}}) {
-        QTest::addRow("%s on A4", name) << type << QPageSize::A4;
-        QTest::addRow("%s on Letter", name) << type << QPageSize::Letter;
+    static const char *const names[] = {"HusbandSimple", "WifeSimple",   "HusbandChildren",
+                                        "WifeChildren",  "HusbandSiblings", "WifeSiblings",
+                                        "SingleParents", "SingleSiblings"};
+    for (const WillType type : allWillTypes) {
+        QTest::addRow("%s on A4", names[int(type)]) << type << QPageSize::A4;
+        QTest::addRow("%s on Letter", names[int(type)]) << type << QPageSize::Letter;
     }
 }
 

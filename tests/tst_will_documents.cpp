@@ -27,6 +27,12 @@ void tst_WillDocuments::pages_data()
     QTest::addColumn<QList<int>>("lineCounts");
     QTest::newRow("HusbandSimple") << WillType::HusbandSimple << QList<int>{49};
     QTest::newRow("WifeSimple") << WillType::WifeSimple << QList<int>{49};
+    QTest::newRow("HusbandChildren") << WillType::HusbandChildren << QList<int>{57, 57, 56};
+    QTest::newRow("WifeChildren") << WillType::WifeChildren << QList<int>{57, 57, 56};
+    QTest::newRow("HusbandSiblings") << WillType::HusbandSiblings << QList<int>{57, 57, 42};
+    QTest::newRow("WifeSiblings") << WillType::WifeSiblings << QList<int>{57, 57, 42};
+    QTest::newRow("SingleParents") << WillType::SingleParents << QList<int>{57, 57, 44};
+    QTest::newRow("SingleSiblings") << WillType::SingleSiblings << QList<int>{57, 57, 43};
 }
 
 void tst_WillDocuments::pages()

@@ -1,0 +1,338 @@
+#include "data_entry_window.h"
+
+#include "panel_button.h"
+#include "program_icon.h"
+#include "twips.h"
+#include "will_particulars.h"
+#include "will_printer.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QColor lightGrey(0xC0, 0xC0, 0xC0);
+const QColor lightYellow(0xFF, 0xFF, 0xE0);
+const QColor darkGreen(0, 128, 0);
+const QColor maroon(128, 0, 0);
+
+void place(QWidget *widget, QPoint topLeft, QSize size)
+{
+    widget->setGeometry(twips::toPixels(topLeft.x(), topLeft.y(), size.width(), size.height()));
+}
+
+void place(QWidget *widget, const QRect &rect) { place(widget, rect.topLeft(), rect.size()); }
+
+void colour(QWidget *widget, std::optional<QColor> foreground, std::optional<QColor> background)
+{
+    QPalette palette = widget->palette();
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        if (foreground)
+            palette.setColor(role, *foreground);
+    }
+    if (background) {
+        palette.setColor(QPalette::Window, *background);
+        palette.setColor(QPalette::Base, *background);
+        widget->setAutoFillBackground(true);
+    }
+    widget->setPalette(palette);
+}
+
+QFont boldFont(const QString &family, double points)
+{
+    QFont font(family);
+    font.setPointSizeF(points);
+    font.setBold(true);
+    return font;
+}
+
+/// The desktop's own window-background colour.
+QColor desktopBackground() { return QApplication::palette().color(QPalette::Window); }
+
+QFrame *panel(QWidget *parent, const QString &name)
+{
+    auto *frame = new QFrame(parent);
+    frame->setObjectName(name);
+    return frame;
+}
+
+/// A borderless multi-line text box; nothing reads what is typed into it.
+QTextEdit *textBox(QWidget *parent, const QString &name, Qt::Alignment alignment, bool scrolls)
+{
+    auto *box = new QTextEdit(parent);
+    box->setObjectName(name);
+    box->setFrameShape(QFrame::NoFrame);
+    box->setAcceptRichText(false);
+    box->setAlignment(alignment);
+    box->document()->setDefaultTextOption(QTextOption(alignment));
+    box->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    box->setFocusPolicy(Qt::ClickFocus); // the Tab key goes from box to box and to the buttons
+    return box;
+}
+
+} // namespace
+
+DataEntryWindow::DataEntryWindow(const WillTypeRow &row, WillParticulars &particulars,
+                                 DesktopServices desktop, WillPrinter &printer, QWidget *parent)
+    : QWidget(parent)
+    , m_row(row)
+    , m_particulars(particulars)
+    , m_desktop(desktop)
+    , m_printer(printer)
+{
+    setObjectName(row.window.toString());
+    setWindowTitle(row.caption.toString());
+    // No close, minimise or maximise button: the window closes through Cancel
+    // or the copies question. A framed window has a small tool caption and no
+    // task bar entry; the unframed one is listed in the task bar.
+    setWindowFlags(row.framed ? Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                              : Qt::Window | Qt::FramelessWindowHint);
+    setFixedSize(twips::toPixels(row.size));
+    setFont(boldFont(u"MS Sans Serif"_s, 8.25));
+    if (!row.framed)
+        colour(this, {}, lightGrey);
+
+    auto *background = panel(this, u"Panel3D1"_s);
+    place(background, row.panelOffset, {7305, 5865});
+    colour(background, {}, desktopBackground());
+    track(background, Hover::HideHelp);
+
+    buildTitle(background);
+
+    m_help = textBox(background, u"Help"_s, Qt::AlignHCenter, false);
+    place(m_help, row.helpBox);
+    colour(m_help, QColor(0x00, 0x00, 0xC0), lightGrey);
+    m_help->hide();
+    track(m_help, Hover::Nothing);
+    track(m_help->viewport(), Hover::Nothing);
+
+    buildRows(background);
+    buildButtons(background);
+
+    // The hidden box whose font sets every will this window prints.
+    m_referenceBox = new QLineEdit(u"Text1"_s, this);
+    m_referenceBox->setObjectName(u"Text1"_s);
+    m_referenceBox->setFont(boldFont(u"Courier New"_s, 12));
+    place(m_referenceBox, {4635, 6705, 1485, 420});
+    m_referenceBox->hide();
+
+    for (qsizetype i = 1; i < m_tabOrder.size(); ++i)
+        setTabOrder(m_tabOrder.at(i - 1), m_tabOrder.at(i));
+
+    // Opening: centred as the main window is, the scope text in its box.
+    move(twips::toPixels(twips::centredTopLeft(desktop.screen.sizeInTwips(), row.size)));
+    findChild<QTextEdit *>(u"Text9"_s)->setPlainText(row.scope.toString());
+    findChild<QWidget *>(u"Text2"_s)->setFocus();
+}
+
+void DataEntryWindow::buildTitle(QWidget *background)
+{
+    auto *title = panel(background, u"title"_s);
+    place(title, m_row.titlePanel, {6915, 1605});
+    colour(title, {}, m_row.framed ? lightGrey : desktopBackground());
+    track(title, Hover::HideHelp);
+
+    const QPixmap icon = programIcon().pixmap(64, 64);
+    for (const auto &[name, at] : {std::pair{u"Image1"_s, m_row.image1}, std::pair{u"Image2"_s, m_row.image2}}) {
+        auto *image = new QLabel(title);
+        image->setObjectName(name);
+        image->setPixmap(icon);
+        image->setScaledContents(true);
+        place(image, at, {645, 555});
+        track(image, Hover::HideHelp);
+    }
+
+    // The shadow first, so the title is drawn over it.
+    const auto titleLabel = [&](const QString &name, const QRect &rect, const QColor &colourOf) {
+        auto *label = new QLabel(m_row.title.toString(), title);
+        label->setObjectName(name);
+        label->setFont(boldFont(u"Times New Roman"_s, 24));
+        colour(label, colourOf, {});
+        label->setAttribute(Qt::WA_TranslucentBackground);
+        place(label, rect);
+        track(label, Hover::HideHelp);
+    };
+    titleLabel(u"Label8"_s, m_row.titleShadow, m_row.framed ? QColor(0x80, 0x80, 0x80) : Qt::white);
+    titleLabel(u"Label9"_s, m_row.titleLabel, QColor(0x00, 0x00, 0xFF));
+
+    auto *scope = textBox(title, u"Text9"_s, m_row.scopeScrolls ? Qt::AlignLeft : Qt::AlignHCenter,
+                          m_row.scopeScrolls);
+    place(scope, m_row.scopeBox);
+    colour(scope, QColor(0x00, 0x00, 0xFF), lightGrey);
+    track(scope, Hover::Nothing);
+    track(scope->viewport(), Hover::Nothing);
+}
+
+void DataEntryWindow::buildRows(QWidget *background)
+{
+    const QColor boxColour = m_row.framed ? lightGrey : lightYellow;
+    for (const std::optional<EntryRow> &row : m_row.rows) {
+        if (!row)
+            continue;
+        const int index = static_cast<int>(row->particular);
+        const QString caption = labelCaption(m_row, row->particular).toString();
+
+        auto *label = new QLabel(caption, background);
+        label->setObjectName(u"Label%1"_s.arg(index + 1));
+        label->setAttribute(Qt::WA_TranslucentBackground);
+        place(label, row->label, labelSize(row->particular));
+        track(label, Hover::HideHelp);
+
+        QWidget *box = nullptr;
+        const Particular particular = row->particular;
+        if (particular == Particular::TestatorName) {
+            // The one multi-line box: Enter puts a line break into the name.
+            auto *edit = new QPlainTextEdit(background);
+            edit->setTabChangesFocus(true);
+            edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            edit->setFrameShape(QFrame::StyledPanel);
+            connect(edit, &QPlainTextEdit::textChanged, this,
+                    [this, edit] { m_particulars.write(Particular::TestatorName, edit->toPlainText()); });
+            track(edit->viewport(), Hover::ShowEntryHelp, particular);
+            box = edit;
+        } else {
+            auto *edit = new QLineEdit(background);
+            connect(edit, &QLineEdit::textChanged, this, [this, particular](const QString &text) {
+                m_particulars.write(particular, text);
+                // Print becomes available once the year compares greater
+                // than one space, in plain character-code order.
+                if (particular == Particular::SigningYear && m_particulars[particular] > u" "_s)
+                    enablePrint();
+            });
+            box = edit;
+        }
+        box->setObjectName(u"Text%1"_s.arg(index + 2));
+        box->setAccessibleName(caption);
+        box->setAccessibleDescription(hoverText(m_row, particular).toString());
+        colour(box, Qt::black, boxColour);
+        place(box, row->box, boxSize(particular));
+        track(box, Hover::ShowEntryHelp, particular);
+        label->setBuddy(box);
+        m_tabOrder.append(box);
+    }
+}
+
+void DataEntryWindow::buildButtons(QWidget *background)
+{
+    const bool frame = m_row.holder == ButtonHolder::Frame;
+    QFrame *holder = panel(background, frame ? u"Frame1"_s : u"Controls"_s);
+    place(holder, m_row.holderRect);
+    if (frame) {
+        holder->setFrameShape(QFrame::Box);
+    } else {
+        holder->setFrameShape(QFrame::Panel);
+        holder->setFrameShadow(QFrame::Raised);
+    }
+    colour(holder, {}, desktopBackground());
+    track(holder, Hover::Nothing);
+
+    QWidget *cancel = nullptr;
+    if (m_row.holder == ButtonHolder::Panels) {
+        auto *print = new PanelButton(u"Print"_s, holder);
+        print->setFont(boldFont(u"Courier New"_s, 9.75));
+        colour(print, Qt::black, desktopBackground());
+        connect(print, &PanelButton::clicked, this, &DataEntryWindow::print);
+        auto *cancelPanel = new PanelButton(u"Cancel"_s, holder);
+        colour(cancelPanel, maroon, desktopBackground());
+        connect(cancelPanel, &PanelButton::clicked, this, &QWidget::close);
+        m_print = print;
+        cancel = cancelPanel;
+    } else {
+        auto *print = new QPushButton(m_row.printCaption.toString(), holder);
+        connect(print, &QPushButton::clicked, this, &DataEntryWindow::print);
+        auto *cancelButton = new QPushButton(u"Cancel"_s, holder);
+        connect(cancelButton, &QPushButton::clicked, this, &QWidget::close);
+        m_print = print;
+        cancel = cancelButton;
+    }
+    m_print->setObjectName(m_row.printName.toString());
+    m_print->setAccessibleDescription(hoverPrint.toString());
+    m_print->setEnabled(false);
+    place(m_print, m_row.printRect);
+    track(m_print, Hover::ShowPrintHelp);
+    cancel->setObjectName(m_row.cancelName.toString());
+    cancel->setAccessibleDescription(hoverCancel.toString());
+    place(cancel, m_row.cancelRect);
+    track(cancel, Hover::CancelHelp);
+    m_tabOrder << m_print << cancel;
+}
+
+void DataEntryWindow::track(QWidget *widget, Hover hover, Particular particular)
+{
+    widget->setMouseTracking(true);
+    widget->installEventFilter(this);
+    m_tracked.insert(widget, {hover, particular});
+}
+
+bool DataEntryWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::MouseMove)
+        return QWidget::eventFilter(watched, event);
+    const auto found = m_tracked.constFind(watched);
+    if (found == m_tracked.cend())
+        return false;
+    switch (found->hover) {
+    case Hover::ShowEntryHelp:
+        showHelp(hoverText(m_row, found->particular), true);
+        break;
+    case Hover::ShowPrintHelp:
+        // A disabled Print receives no mouse movements.
+        if (m_print->isEnabled())
+            showHelp(hoverPrint, true);
+        break;
+    case Hover::CancelHelp:
+        showHelp(hoverCancel, m_row.cancelShowsHelp);
+        break;
+    case Hover::HideHelp:
+        m_help->hide();
+        break;
+    case Hover::Nothing:
+        break;
+    }
+    // The move still reaches the control itself.
+    return false;
+}
+
+void DataEntryWindow::showHelp(QStringView text, bool show)
+{
+    if (m_help->toPlainText() != text)
+        m_help->setPlainText(text.toString());
+    if (show)
+        m_help->show();
+}
+
+void DataEntryWindow::enablePrint()
+{
+    if (m_print->isEnabled())
+        return;
+    m_print->setEnabled(true);
+    if (m_row.holder == ButtonHolder::Panels)
+        colour(m_print, darkGreen, {});
+}
+
+void DataEntryWindow::print()
+{
+    if (!m_print->isEnabled())
+        return;
+    m_printer.printWill(m_row.type, *this);
+    const int answer = m_desktop.messages.show(copiesPrompt.toString(), MessageStyle::YesNoStop,
+                                               copiesTitle.toString());
+    if (answer == MessageAnswer::Yes)
+        m_printer.printWill(m_row.type, *this);
+    else
+        close();
+}
+
+QString DataEntryWindow::referenceFontName() const { return m_referenceBox->font().family(); }
+
+double DataEntryWindow::referenceFontSize() const { return m_referenceBox->font().pointSizeF(); }

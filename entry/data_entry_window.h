@@ -1,0 +1,61 @@
+#pragma once
+
+#include "desktop_services.h"
+#include "print_run.h"
+#include "will_type_catalogue.h"
+
+#include <QHash>
+#include <QWidget>
+
+class QLineEdit;
+class QTextEdit;
+class WillParticulars;
+class WillPrinter;
+
+/// The data-entry window of a will type, built from its row of the catalogue:
+/// labelled entry boxes that write the shared particulars, a line of hover
+/// help, Print and Cancel. It carries the hidden box whose font is the
+/// reference font of every will it prints.
+class DataEntryWindow : public QWidget, public ReferenceFontSource {
+    Q_OBJECT
+
+public:
+    static constexpr QStringView copiesPrompt = u"Would You Like Another Copy Of This Will";
+    static constexpr QStringView copiesTitle = u"Copies";
+
+    DataEntryWindow(const WillTypeRow &row, WillParticulars &particulars, DesktopServices desktop,
+                    WillPrinter &printer, QWidget *parent = nullptr);
+
+    QString referenceFontName() const override;
+    double referenceFontSize() const override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    /// What moving the mouse over a control does to the hover box.
+    enum class Hover { ShowEntryHelp, ShowPrintHelp, CancelHelp, HideHelp, Nothing };
+
+    void buildTitle(QWidget *panel);
+    void buildRows(QWidget *panel);
+    void buildButtons(QWidget *panel);
+    void track(QWidget *widget, Hover hover, Particular particular = Particular::TestatorName);
+    void showHelp(QStringView text, bool show);
+    void enablePrint();
+    void print();
+
+    const WillTypeRow &m_row;
+    WillParticulars &m_particulars;
+    DesktopServices m_desktop;
+    WillPrinter &m_printer;
+
+    struct Tracked {
+        Hover hover;
+        Particular particular;
+    };
+    QHash<QObject *, Tracked> m_tracked;
+    QTextEdit *m_help = nullptr;
+    QWidget *m_print = nullptr;
+    QLineEdit *m_referenceBox = nullptr;
+    QList<QWidget *> m_tabOrder;
+};

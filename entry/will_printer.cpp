@@ -1,0 +1,19 @@
+#include "will_printer.h"
+
+#include "print_run.h"
+#include "qt_printer_port.h"
+#include "will_documents.h"
+
+DefaultPrinterWillPrinter::DefaultPrinterWillPrinter(DesktopServices desktop,
+                                                     const WillParticulars &particulars)
+    : m_desktop(desktop)
+    , m_particulars(particulars)
+{
+}
+
+void DefaultPrinterWillPrinter::printWill(WillType type, const ReferenceFontSource &referenceFont)
+{
+    QtPrinterPort printer = QtPrinterPort::forDefaultPrinter();
+    PrintRun(printer, m_desktop.pointer, m_desktop.messages, referenceFont)
+        .print(willDocument(type), m_particulars);
+}
