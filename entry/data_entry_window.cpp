@@ -11,6 +11,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextEdit>
@@ -281,6 +282,15 @@ bool DataEntryWindow::eventFilter(QObject *watched, QEvent *event)
     const auto found = m_tracked.constFind(watched);
     if (found == m_tracked.cend())
         return false;
+    // A move that a control does not take goes on to the controls that hold
+    // it; only the innermost control under the mouse has its effect.
+    auto *widget = static_cast<QWidget *>(watched);
+    const QPoint at = static_cast<QMouseEvent *>(event)->position().toPoint();
+    for (QWidget *inner = widget->childAt(at); inner != nullptr && inner != widget;
+         inner = inner->parentWidget()) {
+        if (m_tracked.contains(inner))
+            return false;
+    }
     switch (found->hover) {
     case Hover::ShowEntryHelp:
         showHelp(hoverText(m_row, found->particular), true);

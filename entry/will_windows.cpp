@@ -18,7 +18,6 @@ void WillWindows::show(WillType type)
     window->setAttribute(Qt::WA_DeleteOnClose);
     m_windows[type] = window;
     window->show();
-    window->raise();
     window->activateWindow();
 }
 

@@ -1,0 +1,45 @@
+#include "desktop_doubles.h"
+#include "main_menu.h"
+#include "panel_button.h"
+#include "qt_desktop.h"
+#include "quillmere_application.h"
+#include "will_particulars.h"
+#include "will_printer.h"
+#include "will_type_catalogue.h"
+#include "will_window_factory.h"
+#include "will_windows.h"
+
+#include <QAction>
+#include <QDir>
+#include <QPixmap>
+#include <QTimer>
+
+// Opens the main window and, through its menu, every data-entry window, and
+// saves a picture of each into the directory named on the command line. Run
+// it on a real display (Xvfb will do) to see what a user sees:
+//   build/dev/program/screenshots docs/screenshots
+int main(int argc, char *argv[])
+{
+    QuillmereApplication app(argc, argv);
+    const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
+    QtDesktop desktop;
+    PanelButton::installAccessibility();
+    WillParticulars particulars;
+    DefaultPrinterWillPrinter printer(desktop.services(), particulars);
+    WillWindows windows(willWindowFactory(desktop.services(), particulars, printer));
+    MainMenu menu(desktop.services(), windows);
+    menu.load();
+    menu.show();
+
+    QTimer::singleShot(500, &app, [&] {
+        menu.grab().save(out.filePath(QStringLiteral("main-window.png")));
+        for (const WillTypeRow &row : willTypeCatalogue()) {
+            menu.findChild<QAction *>(row.menuItem.toString())->trigger();
+            QWidget *window = windows.openWindow(row.type);
+            QCoreApplication::processEvents();
+            window->grab().save(out.filePath(row.window.toString() + QStringLiteral(".png")));
+        }
+        QCoreApplication::quit();
+    });
+    return QApplication::exec();
+}

@@ -1,0 +1,465 @@
+#include "data_entry_window.h"
+#include "desktop_doubles.h"
+#include "panel_button.h"
+#include "will_particulars.h"
+#include "will_printer.h"
+#include "will_windows.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(WillType)
+
+namespace {
+
+/// Writes down each will it is asked to print; optionally reports a failure
+/// the way a print run does, through the message box, and returns normally.
+class RecordingWillPrinter final : public WillPrinter {
+public:
+    explicit RecordingWillPrinter(MessageBox &messages)
+        : m_messages(messages)
+    {
+    }
+    QList<WillType> printed;
+    QString fontName;
+    double fontSize = 0;
+    bool fail = false;
+
+    void printWill(WillType type, const ReferenceFontSource &font) override
+    {
+        printed << type;
+        fontName = font.referenceFontName();
+        fontSize = font.referenceFontSize();
+        if (fail)
+            m_messages.show(u"The printer is stopped."_s, MessageStyle::OkExclamation,
+                            u"Unable To Print, Please Check Your Printer"_s);
+    }
+
+private:
+    MessageBox &m_messages;
+};
+
+
+} // namespace
+
+class tst_DataEntryWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void opensAfresh_data();
+    void opensAfresh();
+    void rowsLabelsAndHoverTexts_data() { opensAfresh_data(); }
+    void rowsLabelsAndHoverTexts();
+    void eachBoxWritesItsParticular();
+    void enterBreaksTheLineOnlyInTheNameBox();
+    void printRule_data();
+    void printRule();
+    void printStaysEnabledOnceEnabled();
+    void panelsOfTheUnframedWindow();
+    void hover_data();
+    void hover();
+    void copies_data();
+    void copies();
+    void cancelClosesAtOnce();
+    void windowsShareTheRecord();
+    void reopeningStartsEmpty();
+    void keyboardOnly_data();
+    void keyboardOnly();
+
+private:
+    DataEntryWindow *open(WillType type);
+    template <typename T = QWidget> T *child(WillType type, const QString &name)
+    {
+        return m_windows->openWindow(type)->findChild<T *>(name);
+    }
+    void moveOver(QWidget *widget) { QTest::mouseMove(widget, widget->rect().center()); }
+    /// The next control the Tab key reaches, enabled or not.
+    static QWidget *nextTabStop(QWidget *widget)
+    {
+        QWidget *next = widget->nextInFocusChain();
+        while (!(next->focusPolicy() & Qt::TabFocus))
+            next = next->nextInFocusChain();
+        return next;
+    }
+
+    FakeDesktop *m_desktop = nullptr;
+    WillParticulars *m_particulars = nullptr;
+    RecordingWillPrinter *m_printer = nullptr;
+    WillWindows *m_windows = nullptr;
+};
+
+void tst_DataEntryWindow::init()
+{
+    m_desktop = new FakeDesktop;
+    m_particulars = new WillParticulars;
+    m_printer = new RecordingWillPrinter(m_desktop->messages);
+    m_windows = new WillWindows([this](WillType type) -> QWidget * {
+        return new DataEntryWindow(catalogueRow(type), *m_particulars, m_desktop->services(), *m_printer);
+    });
+}
+
+void tst_DataEntryWindow::cleanup()
+{
+    delete m_windows;
+    delete m_printer;
+    delete m_particulars;
+    delete m_desktop;
+}
+
+DataEntryWindow *tst_DataEntryWindow::open(WillType type)
+{
+    m_windows->show(type);
+    auto *window = static_cast<DataEntryWindow *>(m_windows->openWindow(type));
+    if (!QTest::qWaitForWindowActive(window))
+        qWarning("window not active");
+    return window;
+}
+
+void tst_DataEntryWindow::opensAfresh_data()
+{
+    QTest::addColumn<WillType>("type");
+    for (const WillTypeRow &row : willTypeCatalogue())
+        QTest::newRow(row.window.toLatin1().constData()) << row.type;
+}
+
+void tst_DataEntryWindow::opensAfresh()
+{
+    QFETCH(WillType, type);
+    const WillTypeRow &row = catalogueRow(type);
+    m_particulars->write(Particular::SigningYear, u"1999"_s); // from another window: changes nothing here
+    m_desktop->screen.size = QSize(19215, 10815);
+
+    DataEntryWindow *window = open(type);
+
+    QCOMPARE(window->objectName(), row.window.toString());
+    QCOMPARE(window->windowTitle(), row.caption.toString());
+    QCOMPARE(window->size(), QSize(row.size.width() / 15, row.size.height() / 15));
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+    QCOMPARE(window->pos(), QPoint((19215 - row.size.width()) / 2 / 15, (10815 - row.size.height()) / 2 / 15));
+    const Qt::WindowFlags flags = window->windowFlags();
+    QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    // A tool window stays out of the task bar; the unframed will8 is in it.
+    QCOMPARE(flags.testFlag(Qt::FramelessWindowHint), !row.framed);
+    QCOMPARE((flags & Qt::WindowType_Mask) == Qt::Tool, row.framed);
+
+    QCOMPARE(child<QTextEdit>(type, u"Text9"_s)->toPlainText(), row.scope.toString());
+    QVERIFY(child(type, u"Help"_s)->isHidden());
+    QVERIFY(!child(type, row.printName.toString())->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), child(type, u"Text2"_s));
+    QCOMPARE(child<QLabel>(type, u"Label9"_s)->text(), row.title.toString());
+    QCOMPARE(child<QLabel>(type, u"Label8"_s)->text(), row.title.toString());
+    // The hidden box carries the reference font of every will printed here.
+    QVERIFY(child(type, u"Text1"_s)->isHidden());
+    QCOMPARE(window->referenceFontName(), u"Courier New"_s);
+    QCOMPARE(window->referenceFontSize(), 12.0);
+    if (row.holder != ButtonHolder::Panels)
+        QCOMPARE(child<QPushButton>(type, row.printName.toString())->text(), row.printCaption.toString());
+}
+
+void tst_DataEntryWindow::rowsLabelsAndHoverTexts()
+{
+    QFETCH(WillType, type);
+    const WillTypeRow &row = catalogueRow(type);
+    open(type);
+
+    // GIVEN the rows a will type has: five, six or seven
+    const QList<int> present = type == WillType::HusbandSimple || type == WillType::WifeSimple
+                                   ? QList<int>{2, 3, 6, 7, 8}
+                               : type == WillType::HusbandChildren || type == WillType::WifeChildren
+                                   ? QList<int>{2, 3, 4, 5, 6, 7, 8}
+                                   : QList<int>{2, 3, 4, 6, 7, 8};
+    QWidget *previous = nullptr;
+    for (int box = 2; box <= 8; ++box) {
+        QWidget *entry = child(type, u"Text%1"_s.arg(box));
+        auto *label = child<QLabel>(type, u"Label%1"_s.arg(box - 1));
+        QCOMPARE(entry != nullptr, present.contains(box));
+        QCOMPARE(label != nullptr, present.contains(box));
+        if (!entry)
+            continue;
+        const auto particular = Particular(box - 2);
+        QCOMPARE(label->text(), labelCaption(row, particular).toString());
+        QCOMPARE(entry->accessibleName(), label->text());
+        QCOMPARE(entry->accessibleDescription(), hoverText(row, particular).toString());
+        QVERIFY(label->geometry().top() < entry->geometry().top()); // the label stands above its box
+        // The Tab key goes from box to box, top to bottom.
+        if (previous)
+            QCOMPARE(nextTabStop(previous), entry);
+        previous = entry;
+    }
+    QCOMPARE(nextTabStop(previous), child(type, row.printName.toString()));
+    QCOMPARE(nextTabStop(child(type, row.printName.toString())), child(type, row.cancelName.toString()));
+}
+
+void tst_DataEntryWindow::eachBoxWritesItsParticular()
+{
+    open(WillType::WifeChildren);
+    QTest::keyClicks(child(WillType::WifeChildren, u"Text2"_s), u"Ann Lee"_s);
+    for (int box = 3; box <= 8; ++box)
+        QTest::keyClicks(child(WillType::WifeChildren, u"Text%1"_s.arg(box)), u"v%1 "_s.arg(box));
+
+    QCOMPARE((*m_particulars)[Particular::TestatorName], u"Ann Lee"_s);
+    for (int box = 3; box <= 8; ++box)
+        QCOMPARE((*m_particulars)[Particular(box - 2)], u"v%1 "_s.arg(box)); // whole, untrimmed
+
+    // Emptying a box writes the empty text.
+    child<QLineEdit>(WillType::WifeChildren, u"Text5"_s)->clear();
+    QCOMPARE((*m_particulars)[Particular::GuardianName], QString());
+}
+
+void tst_DataEntryWindow::enterBreaksTheLineOnlyInTheNameBox()
+{
+    open(WillType::HusbandSimple);
+    QTest::keyClicks(child(WillType::HusbandSimple, u"Text2"_s), u"Anna"_s);
+    QTest::keyClick(child(WillType::HusbandSimple, u"Text2"_s), Qt::Key_Return);
+    QTest::keyClicks(child(WillType::HusbandSimple, u"Text2"_s), u"Maria"_s);
+    QTest::keyClicks(child(WillType::HusbandSimple, u"Text3"_s), u"Bo"_s);
+    QTest::keyClick(child(WillType::HusbandSimple, u"Text3"_s), Qt::Key_Return);
+
+    QCOMPARE((*m_particulars)[Particular::TestatorName], u"Anna\nMaria"_s);
+    QCOMPARE((*m_particulars)[Particular::FirstNominee], u"Bo"_s);
+}
+
+void tst_DataEntryWindow::printRule_data()
+{
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("one space") << u" "_s << false;
+    QTest::newRow("a control character") << u"\u0001"_s << false;
+    QTest::newRow("1") << u"1"_s << true;
+    QTest::newRow("0") << u"0"_s << true;
+    QTest::newRow("letter") << u"x"_s << true;
+    QTest::newRow("space then digit") << u" 9"_s << true;
+    QTest::newRow("two spaces") << u"  "_s << true;
+}
+
+void tst_DataEntryWindow::printRule()
+{
+    QFETCH(QString, year);
+    QFETCH(bool, enabled);
+    open(WillType::SingleParents);
+
+    child<QLineEdit>(WillType::SingleParents, u"Text8"_s)->setText(year); // as typing or pasting does
+
+    QCOMPARE(child(WillType::SingleParents, u"husband"_s)->isEnabled(), enabled);
+}
+
+void tst_DataEntryWindow::printStaysEnabledOnceEnabled()
+{
+    open(WillType::WifeSimple);
+    auto *box = child<QLineEdit>(WillType::WifeSimple, u"Text8"_s);
+    QTest::keyClicks(box, u"1996"_s);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(box, Qt::Key_Backspace);
+
+    QCOMPARE((*m_particulars)[Particular::SigningYear], QString());
+    QVERIFY(child(WillType::WifeSimple, u"Husband"_s)->isEnabled());
+}
+
+void tst_DataEntryWindow::panelsOfTheUnframedWindow()
+{
+    open(WillType::SingleSiblings);
+    auto *print = child<PanelButton>(WillType::SingleSiblings, u"Husband"_s);
+    auto *cancel = child<PanelButton>(WillType::SingleSiblings, u"Command3D1"_s);
+    QVERIFY(print && cancel);
+    QCOMPARE(print->palette().color(QPalette::WindowText), QColor(Qt::black));
+    QCOMPARE(print->font().family(), u"Courier New"_s);
+    QCOMPARE(print->font().pointSizeF(), 9.75);
+    QCOMPARE(cancel->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+    QCOMPARE(child(WillType::SingleSiblings, u"Text2"_s)->palette().color(QPalette::Base), QColor(0xFFFFE0));
+    QCOMPARE(child<QLabel>(WillType::SingleSiblings, u"Label8"_s)->palette().color(QPalette::WindowText),
+             QColor(Qt::white));
+
+    QTest::keyClicks(child(WillType::SingleSiblings, u"Text8"_s), u"2001"_s);
+
+    QVERIFY(print->isEnabled());
+    QCOMPARE(print->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    // A click on the enabled panel prints, as a button does.
+    m_desktop->messages.answers = {MessageAnswer::Yes};
+    QTest::mouseClick(print, Qt::LeftButton);
+    QCOMPARE(m_printer->printed.size(), 2);
+}
+
+void tst_DataEntryWindow::hover_data()
+{
+    QTest::addColumn<WillType>("type");
+    QTest::addColumn<bool>("printEnabled");
+    QTest::addColumn<QString>("before"); ///< control the mouse is over first, or nothing
+    QTest::addColumn<QString>("over");
+    QTest::addColumn<bool>("shown");
+    QTest::addColumn<QString>("text");
+
+    const QString print = u"Click Once here to print out the will"_s;
+    const QString cancel = u"Don't Print out will and return to Main Menu"_s;
+    const QString year = u"Enter the year in a number format such as 1999"_s;
+    // clang-format off
+    QTest::newRow("entry box shows its help")        << WillType::HusbandChildren << false << QString()      << u"Text4"_s      << true  << catalogueRow(WillType::HusbandChildren).hover4.toString();
+    QTest::newRow("label hides, text stays")         << WillType::HusbandChildren << false << u"Text8"_s     << u"Label3"_s     << false << year;
+    QTest::newRow("title panel hides")               << WillType::HusbandSimple   << false << u"Text8"_s    << u"title"_s      << false << year;
+    QTest::newRow("bare panel hides")                << WillType::HusbandSimple   << false << u"Text8"_s     << u"Panel3D1"_s   << false << year;
+    QTest::newRow("scope text changes nothing")      << WillType::HusbandSimple   << false << u"Text8"_s     << u"Text9"_s      << true  << year;
+    QTest::newRow("button panel changes nothing")    << WillType::HusbandSimple   << false << u"Text8"_s     << u"Controls"_s   << true  << year;
+    QTest::newRow("disabled Print changes nothing")  << WillType::HusbandSimple   << false << u"Text8"_s     << u"Husband"_s    << true  << year;
+    QTest::newRow("enabled Print shows its help")    << WillType::HusbandSimple   << true  << u"Text8"_s     << u"Husband"_s    << true  << print;
+    QTest::newRow("Cancel shows its help")           << WillType::WifeSimple      << false << QString()      << u"Command2"_s   << true  << cancel;
+    QTest::newRow("Will2 Cancel stays hidden")       << WillType::WifeChildren    << false << QString()      << u"Command2"_s   << false << cancel;
+    QTest::newRow("Will2 Cancel replaces shown text") << WillType::WifeChildren   << true  << u"Husband"_s   << u"Command2"_s   << true  << cancel;
+    QTest::newRow("will8 lower panel stays hidden")  << WillType::SingleSiblings  << false << QString()      << u"Command3D1"_s << false << cancel;
+    QTest::newRow("will8 upper panel once enabled")  << WillType::SingleSiblings  << true  << QString()      << u"Husband"_s    << true  << print;
+    QTest::newRow("will8 disabled panel")            << WillType::SingleSiblings  << false << QString()      << u"Husband"_s    << false << QString();
+    // clang-format on
+}
+
+void tst_DataEntryWindow::hover()
+{
+    QFETCH(WillType, type);
+    QFETCH(bool, printEnabled);
+    QFETCH(QString, before);
+    QFETCH(QString, over);
+    QFETCH(bool, shown);
+    QFETCH(QString, text);
+    open(type);
+    if (printEnabled)
+        child<QLineEdit>(type, u"Text8"_s)->setText(u"1999"_s);
+    if (!before.isEmpty())
+        moveOver(child(type, before));
+
+    moveOver(child(type, over));
+
+    auto *help = child<QTextEdit>(type, u"Help"_s);
+    QCOMPARE(help->isVisible(), shown);
+    QCOMPARE(help->toPlainText(), text);
+}
+
+void tst_DataEntryWindow::copies_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("fail");
+    QTest::addColumn<int>("printings");
+    QTest::addColumn<bool>("open");
+    QTest::newRow("Yes prints once more and stays open") << MessageAnswer::Yes << false << 2 << true;
+    QTest::newRow("No closes") << MessageAnswer::No << false << 1 << false;
+    QTest::newRow("a failed printing still asks") << MessageAnswer::No << true << 1 << false;
+}
+
+void tst_DataEntryWindow::copies()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, fail);
+    QFETCH(int, printings);
+    QFETCH(bool, open);
+    this->open(WillType::HusbandSiblings);
+    QTest::keyClicks(child(WillType::HusbandSiblings, u"Text8"_s), u"1996"_s);
+    m_printer->fail = fail;
+    m_desktop->messages.answers = fail ? QList<int>{MessageAnswer::Ok, answer} : QList<int>{answer};
+
+    QTest::mouseClick(child(WillType::HusbandSiblings, u"Husband"_s), Qt::LeftButton);
+
+    QCOMPARE(m_printer->printed, QList<WillType>(printings, WillType::HusbandSiblings));
+    const auto &shown = m_desktop->messages.shown;
+    QCOMPARE(shown.last().prompt, u"Would You Like Another Copy Of This Will"_s);
+    QCOMPARE(shown.last().title, u"Copies"_s);
+    QCOMPARE(shown.last().style, MessageStyle::YesNoStop);
+    QCOMPARE(shown.size(), fail ? 2 : 1); // asked once, after the failure box
+    QTRY_COMPARE(m_windows->openWindow(WillType::HusbandSiblings) != nullptr, open);
+    QCOMPARE(m_printer->fontName, u"Courier New"_s);
+    QCOMPARE(m_printer->fontSize, 12.0);
+    if (open) // printing again asks again
+    {
+        QTest::mouseClick(child(WillType::HusbandSiblings, u"Husband"_s), Qt::LeftButton);
+        QCOMPARE(m_printer->printed.size(), 3);
+    }
+}
+
+void tst_DataEntryWindow::cancelClosesAtOnce()
+{
+    open(WillType::WifeSiblings);
+    QTest::mouseClick(child(WillType::WifeSiblings, u"Command2"_s), Qt::LeftButton);
+    QTRY_COMPARE(m_windows->openWindow(WillType::WifeSiblings), nullptr);
+    QVERIFY(m_desktop->messages.shown.isEmpty());
+    QVERIFY(m_printer->printed.isEmpty());
+}
+
+void tst_DataEntryWindow::windowsShareTheRecord()
+{
+    open(WillType::HusbandSimple);
+    open(WillType::SingleParents);
+    QTest::keyClicks(child(WillType::HusbandSimple, u"Text3"_s), u"Mary"_s);
+    QTest::keyClicks(child(WillType::SingleParents, u"Text3"_s), u"Executor"_s);
+    QCOMPARE((*m_particulars)[Particular::FirstNominee], u"Executor"_s);
+    QTest::keyClicks(child(WillType::HusbandSimple, u"Text3"_s), u"!"_s);
+    QCOMPARE((*m_particulars)[Particular::FirstNominee], u"Mary!"_s);
+}
+
+void tst_DataEntryWindow::reopeningStartsEmpty()
+{
+    open(WillType::HusbandChildren);
+    QTest::keyClicks(child(WillType::HusbandChildren, u"Text5"_s), u"Guardian"_s);
+    QTest::keyClicks(child(WillType::HusbandChildren, u"Text8"_s), u"1999"_s);
+    QTest::mouseClick(child(WillType::HusbandChildren, u"Command1"_s), Qt::LeftButton);
+    QTRY_COMPARE(m_windows->openWindow(WillType::HusbandChildren), nullptr);
+
+    open(WillType::HusbandChildren);
+
+    QCOMPARE(child<QLineEdit>(WillType::HusbandChildren, u"Text5"_s)->text(), QString());
+    QVERIFY(!child(WillType::HusbandChildren, u"Husband"_s)->isEnabled());
+    QCOMPARE((*m_particulars)[Particular::GuardianName], u"Guardian"_s);
+}
+
+void tst_DataEntryWindow::keyboardOnly_data()
+{
+    QTest::addColumn<WillType>("type");
+    QTest::addColumn<int>("boxes");
+    QTest::newRow("five rows") << WillType::WifeSimple << 5;
+    QTest::newRow("seven rows") << WillType::HusbandChildren << 7;
+    QTest::newRow("six rows, panels") << WillType::SingleSiblings << 6;
+}
+
+void tst_DataEntryWindow::keyboardOnly()
+{
+    QFETCH(WillType, type);
+    QFETCH(int, boxes);
+    open(type);
+    // Type into each box and Tab on, as the hover texts ask.
+    for (int i = 0; i < boxes; ++i) {
+        QTest::keyClicks(QApplication::focusWidget(), u"1999"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(QApplication::focusWidget(), child(type, catalogueRow(type).printName.toString()));
+    m_desktop->messages.answers = {MessageAnswer::No};
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+
+    QCOMPARE(m_printer->printed.size(), 1);
+    QTRY_COMPARE(m_windows->openWindow(type), nullptr);
+    // Assistive technology sees the panels as buttons it can press.
+    if (type == WillType::SingleSiblings) {
+        open(type);
+        QAccessibleInterface *cancel = QAccessible::queryAccessibleInterface(child(type, u"Command3D1"_s));
+        QVERIFY(cancel);
+        QCOMPARE(cancel->role(), QAccessible::Button);
+        QCOMPARE(cancel->text(QAccessible::Name), u"Cancel"_s);
+    }
+}
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    PanelButton::installAccessibility();
+    tst_DataEntryWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_data_entry_window.moc"
