@@ -6,6 +6,7 @@
 #
 #   print_server.sh start DIR [A4|Letter]   start it; the queue is the default
 #   print_server.sh stop DIR                stop it
+#   print_server.sh refuse DIR              restart it refusing every job
 #
 # Jobs land in DIR/out/job.pdf (each job overwrites the last).
 set -euo pipefail
@@ -26,9 +27,32 @@ stop() {
     fi
 }
 
+start_server() {
+    /usr/sbin/cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" >"$dir/log/cupsd.out" 2>&1 &
+    echo $! >"$dir/cupsd.pid"
+    for _ in $(seq 100); do
+        [[ -S $dir/cups.sock ]] && lpstat -r >/dev/null 2>&1 && break
+        sleep 0.05
+    done
+    if ! lpstat -r >/dev/null 2>&1; then
+        echo "print_server.sh: the print server did not start; see $dir/log" >&2
+        cat "$dir/log/cupsd.out" "$dir/log/error_log" 2>/dev/null >&2 || true
+        stop
+        exit 1
+    fi
+}
+
 case $command in
 stop)
     stop
+    exit 0
+    ;;
+refuse)
+    # The queue stays the default and says it accepts jobs, but the server
+    # turns away every job when it is submitted: none fits its size limit.
+    stop
+    grep -q '^MaxRequestSize' "$dir/cupsd.conf" || echo 'MaxRequestSize 2k' >>"$dir/cupsd.conf"
+    start_server
     exit 0
     ;;
 start) ;;
@@ -112,18 +136,7 @@ cat >"$dir/ppd/quillmere-test.ppd" <<'PPD'
 *PaperDimension Letter/US Letter: "612 792"
 PPD
 
-/usr/sbin/cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" >"$dir/log/cupsd.out" 2>&1 &
-echo $! >"$dir/cupsd.pid"
-for _ in $(seq 100); do
-    [[ -S $dir/cups.sock ]] && lpstat -r >/dev/null 2>&1 && break
-    sleep 0.05
-done
-if ! lpstat -r >/dev/null 2>&1; then
-    echo "print_server.sh: the print server did not start; see $dir/log" >&2
-    cat "$dir/log/cupsd.out" "$dir/log/error_log" 2>/dev/null >&2 || true
-    stop
-    exit 1
-fi
+start_server
 # lpadmin warns that drivers are deprecated; the warning is all it says.
 lpadmin -p quillmere-test -E -v "file://$dir/out/job.pdf" -P "$dir/ppd/quillmere-test.ppd" \
     -o "PageSize=$paper" 2> >(grep -v deprecated >&2)

@@ -7,7 +7,8 @@
 #include <QTest>
 
 /// A private CUPS server with one PDF queue as the default printer, started by
-/// the project's own script. The test process is pointed at it through
+/// the project's own script. Keep one for a whole test program: the print
+/// system's client library holds on to the first server address it is given. The test process is pointed at it through
 /// CUPS_SERVER, with a HOME of its own so no personal printer options apply.
 class PrintServer {
 public:
@@ -20,6 +21,8 @@ public:
         return script({QStringLiteral("start"), m_dir.path(), paper});
     }
     bool stop() { return script({QStringLiteral("stop"), m_dir.path()}); }
+    /// Restarts the server so that it turns away every job submitted.
+    bool refuse() { return script({QStringLiteral("refuse"), m_dir.path()}); }
     ~PrintServer() { stop(); }
 
     /// Runs one of the print system's own commands against this server.

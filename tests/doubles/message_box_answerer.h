@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+
+/// Answers the real modal message boxes as a keyboard user would, writing down
+/// what each said. A key is sent only once the focus is inside the box: a key
+/// sent before that is lost.
+class MessageBoxAnswerer : public QObject {
+public:
+    struct Seen {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon;
+    };
+    QList<Seen> seen;
+    /// The key to answer a box with, by its title; Escape for any other.
+    QHash<QString, Qt::Key> keys;
+
+    MessageBoxAnswerer()
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, this, [this] { answer(); });
+        m_timer.start();
+    }
+
+private:
+    void answer()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box == nullptr || box == m_answered || !box->isAncestorOf(QApplication::focusWidget()))
+            return;
+        m_answered = box;
+        seen.append({box->windowTitle(), box->text(), box->icon()});
+        QTest::keyClick(QApplication::focusWidget(), keys.value(box->windowTitle(), Qt::Key_Escape));
+    }
+
+    QTimer m_timer;
+    QPointer<QMessageBox> m_answered;
+};
