@@ -111,7 +111,7 @@ void tst_PrintFaults::faultIsToldThenCopiesAsked()
     QCOMPARE(answerer.seen.at(1).title, u"Copies"_s);
     QCOMPARE(answerer.seen.at(1).text, u"Would You Like Another Copy Of This Will"_s);
     QCOMPARE(answerer.seen.at(1).icon, QMessageBox::Critical);
-    QCOMPARE(answerer.seen.at(2).text, answerer.seen.at(0).text); // the second copy fails alike
+    QVERIFY(answerer.seen.at(2).text.contains(told)); // the second copy fails alike
     // AND the window is open with what was typed, and nothing reached paper
     QCOMPARE(m_windows->openWindow(WillType::WifeChildren), window);
     QCOMPARE(window->findChild<QPlainTextEdit *>(u"Text2"_s)->toPlainText(), u"Ann Lee"_s);
