@@ -70,6 +70,8 @@ cat >"$dir/cupsd.conf" <<CONF
 Listen $dir/cups.sock
 LogLevel warn
 WebInterface No
+# Each job's document stays in the spool, so a test can read every job.
+PreserveJobFiles Yes
 Browsing No
 DefaultAuthType None
 <Location />

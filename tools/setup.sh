@@ -16,7 +16,7 @@ packages=(
     # printing, and reading back what was printed
     cups cups-client cups-bsd cups-filters poppler-utils mupdf-tools
     # a display for screenshots and end-to-end runs
-    xvfb xauth
+    xvfb xauth xdotool
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -35,6 +36,16 @@ public:
     }
 
     QString jobFile() const { return m_dir.filePath(QStringLiteral("out/job.pdf")); }
+
+    /// The document of every job the server received, oldest first.
+    QStringList jobDocuments() const
+    {
+        const QDir spool(m_dir.filePath(QStringLiteral("spool")));
+        QStringList documents;
+        for (const QString &name : spool.entryList({QStringLiteral("d*-001")}, QDir::Files, QDir::Name))
+            documents << spool.filePath(name);
+        return documents;
+    }
     void forgetJob() { QFile::remove(jobFile()); }
 
     /// Waits until the queue has written a whole job.
