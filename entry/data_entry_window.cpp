@@ -194,6 +194,8 @@ void DataEntryWindow::buildRows(QWidget *background)
             // The one multi-line box: Enter puts a line break into the name.
             auto *edit = new QPlainTextEdit(background);
             edit->setTabChangesFocus(true);
+            // Unwrapped: a pasted name of any length stays quick to lay out.
+            edit->setLineWrapMode(QPlainTextEdit::NoWrap);
             edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             edit->setFrameShape(QFrame::StyledPanel);

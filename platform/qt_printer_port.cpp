@@ -76,6 +76,22 @@ QString QtPrinterPort::paintedText(const QString &text)
     return painted;
 }
 
+QString QtPrinterPort::withinPaper(const QString &text, double width, const QFontMetricsF &metrics)
+{
+    // A name runs on to the right past the paper's edge, where nothing shows.
+    // Only what can reach the paper is laid out, with room to spare for
+    // characters narrower than a cell: a name of a million characters would
+    // otherwise take long to lay out and overflow the painter's coordinates.
+    const double cell = metrics.horizontalAdvance(u'M');
+    const qsizetype reach = cell > 0 ? qsizetype(2 * width / cell) + 64 : text.size();
+    if (text.size() <= reach)
+        return text;
+    qsizetype end = reach;
+    if (text.at(end - 1).isHighSurrogate())
+        --end;
+    return text.left(end);
+}
+
 void QtPrinterPort::printLine(const QString &text)
 {
     if (!m_open)
@@ -145,7 +161,8 @@ void QtPrinterPort::paint(QPrinter &printer, const QList<Page> &pages)
     painter.setLayoutDirection(Qt::LeftToRight);
     painter.setPen(Qt::black);
 
-    const double height = printer.pageLayout().paintRectPixels(printer.resolution()).height();
+    const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
+    const double height = area.height();
     for (qsizetype index = 0; index < pages.size(); ++index) {
         if (index > 0 && !printer.newPage()) {
             painter.end();
@@ -166,7 +183,8 @@ void QtPrinterPort::paint(QPrinter &printer, const QList<Page> &pages)
         for (const Line &line : page) {
             const QFontMetricsF metrics(line.font, &printer);
             painter.setFont(line.font);
-            painter.drawText(QPointF(0, top + metrics.ascent()), line.text);
+            painter.drawText(QPointF(0, top + metrics.ascent()),
+                             withinPaper(line.text, area.width(), metrics));
             top += metrics.lineSpacing() * squeeze;
         }
     }

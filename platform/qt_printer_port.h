@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class QFontMetricsF;
 class QPrinter;
 
 /// The printer port on Qt's print support. A document's lines are kept until
@@ -39,6 +40,10 @@ public:
     /// name, a tab) becomes a space, so that a line never takes more than one
     /// line of the page.
     static QString paintedText(const QString &text);
+
+    /// The part of a line's text that can reach the paper: everything up to
+    /// well past the right edge of a line of the given width.
+    static QString withinPaper(const QString &text, double width, const QFontMetricsF &metrics);
 
 private:
     struct Line {

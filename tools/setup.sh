@@ -11,6 +11,8 @@ packages=(
     # Serif and Sans are metric-compatible with Courier New, Times New Roman
     # and Arial
     fonts-liberation2 fontconfig
+    # faces for names in any script, and emoji, where the body face has no glyph
+    fonts-dejavu-core fonts-droid-fallback fonts-noto-color-emoji
     # the word processor that opens the affidavit
     libreoffice-writer
     # printing, and reading back what was printed
