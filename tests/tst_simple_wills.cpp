@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(WillType)
@@ -63,15 +65,14 @@ private slots:
 private:
     void print(WillType type, const WillParticulars &particulars);
 
-    FakeDesktop *m_desktop = nullptr;
+    std::unique_ptr<FakeDesktop> m_desktop;
     RecordingPrinter m_printer;
     FixedReferenceFont m_font;
 };
 
 void tst_SimpleWills::init()
 {
-    delete m_desktop;
-    m_desktop = new FakeDesktop;
+    m_desktop = std::make_unique<FakeDesktop>();
     m_printer = RecordingPrinter();
 }
 
