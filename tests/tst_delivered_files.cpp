@@ -4,7 +4,11 @@
 #include "qt_desktop.h"
 #include "will_windows.h"
 
+#include "help_viewer.h"
+
 #include <QDir>
+#include <QProcess>
+#include <QTextBrowser>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -39,6 +43,8 @@ private slots:
     void cleanup();
     void startUpFromAnotherDirectoryFindsTheFiles();
     void aMissingPictureFailsNamingIt();
+    void theAffidavitOpensInTheWordProcessor();
+    void theHelpViewerShowsTheHelp();
 
 private:
     QString m_startDirectory;
@@ -84,6 +90,34 @@ void tst_DeliveredFiles::aMissingPictureFailsNamingIt()
     } catch (const Failure &failure) {
         QVERIFY2(failure.message().contains(u"qmr96.rle"_s), qPrintable(failure.message()));
     }
+}
+
+void tst_DeliveredFiles::theAffidavitOpensInTheWordProcessor()
+{
+    // The word processor itself reads the document, with a profile of its own.
+    QTemporaryDir home;
+    QProcess office;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"HOME"_s, home.path());
+    office.setProcessEnvironment(environment);
+    office.start(u"soffice"_s, {u"--headless"_s, u"--convert-to"_s, u"txt:Text"_s, u"--outdir"_s,
+                                home.path(), QStringLiteral(QUILLMERE_PROGRAM_DIR "/affid.doc")});
+    QVERIFY(office.waitForFinished(180000));
+    QFile text(home.filePath(u"affid.txt"_s));
+    QVERIFY2(text.open(QIODevice::ReadOnly), qPrintable(QString::fromLocal8Bit(office.readAllStandardError())));
+    const QString affidavit = QString::fromUtf8(text.readAll());
+    QVERIFY(affidavit.contains(u"AFFIDAVIT OF EXECUTION OF WILL"_s));
+    QVERIFY(affidavit.contains(u"SWORN BEFORE ME"_s));
+}
+
+void tst_DeliveredFiles::theHelpViewerShowsTheHelp()
+{
+    HelpViewer viewer;
+    QVERIFY(viewer.open(QStringLiteral(QUILLMERE_PROGRAM_DIR "/QMR95HLP.hlp")));
+    const QString help = viewer.findChild<QTextBrowser *>(u"helpText"_s)->toPlainText();
+    QVERIFY(help.contains(u"Quillmere 96 Help"_s));
+    QVERIFY(help.contains(u"stores nothing"_s, Qt::CaseInsensitive));
+    QVERIFY(!viewer.open(u"/nonexistent/QMR95HLP.hlp"_s));
 }
 
 QTEST_MAIN(tst_DeliveredFiles)
