@@ -13,7 +13,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Quillmere 96 Help"_s);
-    QApplication::setDesktopFileName(u"quillmere96"_s);
+    QApplication::setDesktopFileName(u"org.quillmere.Quillmere96"_s);
     QApplication::setWindowIcon(programIcon());
 
     const QStringList arguments = QApplication::arguments();

@@ -1,30 +1,17 @@
 #include "failure.h"
-#include "main_menu.h"
-#include "panel_button.h"
-#include "qt_desktop.h"
+#include "program.h"
 #include "quillmere_application.h"
-#include "will_particulars.h"
-#include "will_printer.h"
-#include "will_windows.h"
-#include "will_window_factory.h"
 
 int main(int argc, char *argv[])
 {
     QuillmereApplication app(argc, argv);
-    QtDesktop desktop;
-    app.setMessageBox(&desktop.services().messages);
-
-    PanelButton::installAccessibility();
-
-    WillParticulars particulars;
-    DefaultPrinterWillPrinter printer(desktop.services(), particulars);
-    WillWindows willWindows(willWindowFactory(desktop.services(), particulars, printer));
-    MainMenu mainMenu(desktop.services(), willWindows);
+    Program program;
+    app.setMessageBox(&program.desktop().messages);
     try {
-        mainMenu.load();
+        program.mainMenu().load();
     } catch (const Failure &failure) {
         return app.endWithFailure(failure.message());
     }
-    mainMenu.show();
+    program.mainMenu().show();
     return QApplication::exec();
 }

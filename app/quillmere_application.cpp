@@ -17,7 +17,7 @@ QuillmereApplication::QuillmereApplication(int &argc, char **argv)
 {
     setApplicationName(u"Quillmere 96"_s);
     setApplicationVersion(QStringLiteral(QUILLMERE_VERSION));
-    setDesktopFileName(u"quillmere96"_s);
+    setDesktopFileName(u"org.quillmere.Quillmere96"_s);
     setWindowIcon(programIcon());
     // The windows ask for the faces of the desktop they were drawn for; where
     // fontconfig knows no alias, take the metric-compatible Liberation faces.

@@ -16,6 +16,8 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -142,7 +144,7 @@ void DataEntryWindow::buildTitle(QWidget *background)
     colour(title, {}, m_row.framed ? lightGrey : desktopBackground());
     track(title, Hover::HideHelp);
 
-    const QPixmap icon = programIcon().pixmap(64, 64);
+    const QPixmap icon = programIcon().pixmap(128, 128); // crisp when scaled down on any screen
     for (const auto &[name, at] : {std::pair{u"Image1"_s, m_row.image1}, std::pair{u"Image2"_s, m_row.image2}}) {
         auto *image = new QLabel(title);
         image->setObjectName(name);
@@ -186,6 +188,9 @@ void DataEntryWindow::buildRows(QWidget *background)
         label->setObjectName(u"Label%1"_s.arg(index + 1));
         label->setAttribute(Qt::WA_TranslucentBackground);
         place(label, row->label, labelSize(row->particular));
+        // The desktop's face may be wider than the one the layout was drawn
+        // for: a caption is never cut off, its label grows to the right.
+        label->resize(std::max(label->width(), label->sizeHint().width()), label->height());
         track(label, Hover::HideHelp);
 
         QWidget *box = nullptr;

@@ -47,7 +47,14 @@ PanelButton::PanelButton(const QString &accessibleName, QWidget *parent)
     setLineWidth(2);
 }
 
-void PanelButton::installAccessibility() { QAccessible::installFactory(panelButtonFactory); }
+void PanelButton::installAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(panelButtonFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
 
 void PanelButton::mousePressEvent(QMouseEvent *event)
 {

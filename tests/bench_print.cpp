@@ -1,4 +1,5 @@
 #include "desktop_doubles.h"
+#include "print_server.h"
 #include "print_run.h"
 #include "qt_printer_port.h"
 #include "recording_printer.h"
@@ -7,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPrinter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -14,8 +16,10 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(WillType)
 
-// How long a will takes from the particulars to a finished PDF, against the
-// floor: the simplest QPrinter program that draws the same lines. Run it with
+// How long a will takes from the particulars to a finished PDF and to the
+// print server, against the floor: the simplest QPrinter program that draws
+// the same lines; and what LibreOffice takes to make the same will a PDF.
+// Run it with
 //   build/dev/tests/bench_print -median 9
 class bench_Print : public QObject {
     Q_OBJECT
@@ -26,13 +30,22 @@ private slots:
     void simplestQPrinter_data() { quillmere_data(); }
     void simplestQPrinter();
 
+    // A three-page will from Print until the job has reached the print server.
+    void toPrintServerQuillmere();
+    void toPrintServerSimplestQPrinter();
+    // What a user would otherwise do: the same will as text, made a PDF by
+    // LibreOffice. Timed once, as it takes seconds.
+    void libreOfficeConversion();
+
 private:
     static WillParticulars particulars();
     static QPageLayout letter()
     {
         return {QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(18, 18, 18, 18)};
     }
+    static void paintFloor(QPrinter &printer, const QList<ComposedPage> &pages);
     QTemporaryDir m_dir;
+    PrintServer m_server;
 };
 
 WillParticulars bench_Print::particulars()
@@ -51,10 +64,11 @@ WillParticulars bench_Print::particulars()
 void bench_Print::quillmere_data()
 {
     QTest::addColumn<WillType>("type");
-    for (const WillType type : allWillTypes) {
-        if (!willDocument(type).pages.isEmpty())
-            QTest::addRow("type %d", int(type)) << type;
-    }
+    static const char *const names[] = {"HusbandSimple", "WifeSimple",   "HusbandChildren",
+                                        "WifeChildren",  "HusbandSiblings", "WifeSiblings",
+                                        "SingleParents", "SingleSiblings"};
+    for (const WillType type : allWillTypes)
+        QTest::newRow(names[int(type)]) << type;
 }
 
 void bench_Print::quillmere()
@@ -75,6 +89,17 @@ void bench_Print::simplestQPrinter()
     QFETCH(WillType, type);
     const QString file = m_dir.filePath(u"floor.pdf"_s);
     const QList<ComposedPage> pages = compose(willDocument(type), particulars());
+    QBENCHMARK {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(file);
+        printer.setPageLayout(letter());
+        paintFloor(printer, pages);
+    }
+}
+
+void bench_Print::paintFloor(QPrinter &printer, const QList<ComposedPage> &pages)
+{
     QFont body(u"Liberation Mono"_s);
     body.setPointSizeF(12);
     QFont name = body;
@@ -82,29 +107,70 @@ void bench_Print::simplestQPrinter()
     QFont heading = name;
     heading.setItalic(true);
     heading.setPointSizeF(13.5);
-    QBENCHMARK {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(file);
-        printer.setPageLayout(letter());
-        QPainter painter(&printer);
-        bool first = true;
-        for (const ComposedPage &page : pages) {
-            if (!first)
-                printer.newPage();
-            first = false;
-            double y = 0;
-            for (const ComposedLine &line : page) {
-                const QFont &font = line.style == LineStyle::Heading ? heading
-                                    : line.style == LineStyle::Name  ? name
-                                                                     : body;
-                painter.setFont(font);
-                const QFontMetricsF metrics(font, &printer);
-                painter.drawText(QPointF(0, y + metrics.ascent()), line.text);
-                y += metrics.lineSpacing();
-            }
+    QPainter painter(&printer);
+    bool first = true;
+    for (const ComposedPage &page : pages) {
+        if (!first)
+            printer.newPage();
+        first = false;
+        double y = 0;
+        for (const ComposedLine &line : page) {
+            const QFont &font = line.style == LineStyle::Heading ? heading
+                                : line.style == LineStyle::Name  ? name
+                                                                 : body;
+            painter.setFont(font);
+            const QFontMetricsF metrics(font, &printer);
+            painter.drawText(QPointF(0, y + metrics.ascent()), line.text);
+            y += metrics.lineSpacing();
         }
     }
+}
+
+void bench_Print::toPrintServerQuillmere()
+{
+    QVERIFY(m_server.start(u"Letter"_s));
+    FakeDesktop desktop;
+    FixedReferenceFont font;
+    const WillParticulars filled = particulars();
+    QBENCHMARK {
+        QtPrinterPort port = QtPrinterPort::forDefaultPrinter();
+        PrintRun(port, desktop.pointer, desktop.messages, font)
+            .print(willDocument(WillType::SingleParents), filled);
+    }
+    QVERIFY(desktop.messages.shown.isEmpty());
+}
+
+void bench_Print::toPrintServerSimplestQPrinter()
+{
+    QVERIFY(m_server.start(u"Letter"_s));
+    const QList<ComposedPage> pages = compose(willDocument(WillType::SingleParents), particulars());
+    QBENCHMARK {
+        QPrinter printer(QPrinter::HighResolution);
+        paintFloor(printer, pages);
+    }
+}
+
+void bench_Print::libreOfficeConversion()
+{
+    const QList<ComposedPage> pages = compose(willDocument(WillType::SingleParents), particulars());
+    QFile text(m_dir.filePath(u"will.txt"_s));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    for (const ComposedPage &page : pages) {
+        for (const ComposedLine &line : page)
+            text.write(line.text.toUtf8() + '\n');
+        text.write("\f");
+    }
+    text.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"HOME"_s, m_dir.path());
+    QBENCHMARK_ONCE {
+        QProcess office;
+        office.setProcessEnvironment(environment);
+        office.start(u"soffice"_s, {u"--headless"_s, u"--convert-to"_s, u"pdf"_s, u"--outdir"_s,
+                                    m_dir.path(), text.fileName()});
+        QVERIFY(office.waitForFinished(180000));
+    }
+    QVERIFY(QFile::exists(m_dir.filePath(u"will.pdf"_s)));
 }
 
 QTEST_MAIN(bench_Print)

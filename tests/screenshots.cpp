@@ -1,13 +1,6 @@
-#include "desktop_doubles.h"
-#include "main_menu.h"
-#include "panel_button.h"
-#include "qt_desktop.h"
+#include "program.h"
 #include "quillmere_application.h"
-#include "will_particulars.h"
-#include "will_printer.h"
 #include "will_type_catalogue.h"
-#include "will_window_factory.h"
-#include "will_windows.h"
 
 #include <QAction>
 #include <QDir>
@@ -22,12 +15,9 @@ int main(int argc, char *argv[])
 {
     QuillmereApplication app(argc, argv);
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
-    QtDesktop desktop;
-    PanelButton::installAccessibility();
-    WillParticulars particulars;
-    DefaultPrinterWillPrinter printer(desktop.services(), particulars);
-    WillWindows windows(willWindowFactory(desktop.services(), particulars, printer));
-    MainMenu menu(desktop.services(), windows);
+    Program program;
+    MainMenu &menu = program.mainMenu();
+    WillWindows &windows = program.willWindows();
     menu.load();
     menu.show();
 

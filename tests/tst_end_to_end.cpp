@@ -62,17 +62,22 @@ bool tst_EndToEnd::waitForFocus(const QString &windowName)
             QString name;
             return xdotool({u"getwindowfocus"_s, u"getwindowname"_s}, &name) && name == windowName;
         },
-        15000);
+        30000);
 }
 
 void tst_EndToEnd::initTestCase()
 {
     QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"), "run under xvfb-run");
     QVERIFY(m_server.start(u"A4"_s));
-    for (const QFileInfo &file : QDir(QStringLiteral(QUILLMERE_PROGRAM_DIR)).entryInfoList(QDir::Files))
-        QVERIFY(QFile::copy(file.filePath(), m_programDir.filePath(file.fileName())));
-    QVERIFY(QFile::setPermissions(m_programDir.filePath(u"quillmere96"_s),
-                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    // The program built here, from a fresh copy of its directory; or, for the
+    // package test, the installed program named by QUILLMERE_PROGRAM.
+    QString program = qEnvironmentVariable("QUILLMERE_PROGRAM");
+    if (program.isEmpty()) {
+        for (const QFileInfo &file : QDir(QStringLiteral(QUILLMERE_PROGRAM_DIR)).entryInfoList(QDir::Files))
+            QVERIFY(QFile::copy(file.filePath(), m_programDir.filePath(file.fileName())));
+        program = m_programDir.filePath(u"quillmere96"_s);
+        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(u"QT_QPA_PLATFORM"_s); // a real display
@@ -81,9 +86,12 @@ void tst_EndToEnd::initTestCase()
     m_program.setProcessEnvironment(environment);
     m_program.setWorkingDirectory(m_startDir.path());
     m_program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_program.start(m_programDir.filePath(u"quillmere96"_s), {});
+    m_program.start(program, {});
     QVERIFY(m_program.waitForStarted());
-    QVERIFY(QTest::qWaitFor([&] { return xdotool({u"search"_s, u"--name"_s, u"^Quillmere$"_s}, &m_mainWindow); }, 20000));
+    // Found once it is shown: a slow start (a sanitizer build) maps it late.
+    QVERIFY(QTest::qWaitFor(
+        [&] { return xdotool({u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Quillmere$"_s}, &m_mainWindow); },
+        60000));
     m_mainWindow = m_mainWindow.split(u'\n').first();
 }
 
@@ -129,7 +137,7 @@ void tst_EndToEnd::openWill(WillType type)
         {WillType::SingleParents, u"Down Down Right Return"_s},
         {WillType::SingleSiblings, u"Down Down Right Down Return"_s},
     };
-    QVERIFY(xdotool({u"windowfocus"_s, u"--sync"_s, m_mainWindow}));
+    QVERIFY(QTest::qWaitFor([&] { return xdotool({u"windowfocus"_s, u"--sync"_s, m_mainWindow}); }, 20000));
     QStringList keys{u"key"_s, u"--delay"_s, u"60"_s, u"alt+c"_s};
     keys += paths.value(type).split(u' ');
     QVERIFY(xdotool(keys));
@@ -191,6 +199,8 @@ void tst_EndToEnd::printsEveryWill()
     const qsizetype jobsBefore = m_server.jobDocuments().size();
 
     openWill(type);
+    if (QTest::currentTestFailed())
+        return;
     typeParticulars(type);
     key(u"space"_s); // Tab after the year lands on Print
     QVERIFY(waitForFocus(u"Copies"_s));
@@ -204,6 +214,8 @@ void tst_EndToEnd::yesGivesTwoCompleteJobs()
 {
     const qsizetype jobsBefore = m_server.jobDocuments().size();
     openWill(WillType::SingleParents);
+    if (QTest::currentTestFailed())
+        return;
     typeParticulars(WillType::SingleParents);
     key(u"space"_s);
     QVERIFY(waitForFocus(u"Copies"_s));

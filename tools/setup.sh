@@ -19,6 +19,8 @@ packages=(
     cups cups-client cups-bsd cups-filters poppler-utils mupdf-tools
     # a display for screenshots and end-to-end runs
     xvfb xauth xdotool
+    # packaging and checking the desktop entry and metadata
+    dpkg-dev desktop-file-utils appstream
 )
 
 missing=()

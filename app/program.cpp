@@ -1,0 +1,12 @@
+#include "program.h"
+
+#include "panel_button.h"
+#include "will_window_factory.h"
+
+Program::Program()
+    : m_printer(m_desktop.services(), m_particulars)
+    , m_willWindows(willWindowFactory(m_desktop.services(), m_particulars, m_printer))
+    , m_mainMenu(m_desktop.services(), m_willWindows)
+{
+    PanelButton::installAccessibility();
+}
