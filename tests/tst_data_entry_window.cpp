@@ -193,6 +193,12 @@ void tst_DataEntryWindow::rowsLabelsAndHoverTexts()
         QCOMPARE(label->text(), labelCaption(row, particular).toString());
         QCOMPARE(entry->accessibleName(), label->text());
         QCOMPARE(entry->accessibleDescription(), hoverText(row, particular).toString());
+        // What assistive technology is told, through Qt's accessibility layer.
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(entry);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->text(QAccessible::Name), label->text());
+        QCOMPARE(accessible->text(QAccessible::Description), hoverText(row, particular).toString());
+        QCOMPARE(accessible->role(), QAccessible::EditableText);
         QVERIFY(label->geometry().top() < entry->geometry().top()); // the label stands above its box
         // The Tab key goes from box to box, top to bottom.
         if (previous)
