@@ -1,6 +1,9 @@
 #include "failure.h"
 #include "program.h"
+#include "program_icon.h"
 #include "quillmere_application.h"
+
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -13,5 +16,8 @@ int main(int argc, char *argv[])
         return app.endWithFailure(failure.message());
     }
     program.mainMenu().show();
+    // Decoding the icon at every size takes longer than showing the window:
+    // it follows right after.
+    QTimer::singleShot(0, &app, [] { QApplication::setWindowIcon(programIcon()); });
     return QApplication::exec();
 }

@@ -4,7 +4,6 @@
 #include "failure.h"
 
 #include <QFont>
-#include "program_icon.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,7 +17,6 @@ QuillmereApplication::QuillmereApplication(int &argc, char **argv)
     setApplicationName(u"Quillmere 96"_s);
     setApplicationVersion(QStringLiteral(QUILLMERE_VERSION));
     setDesktopFileName(u"org.quillmere.Quillmere96"_s);
-    setWindowIcon(programIcon());
     // The windows ask for the faces of the desktop they were drawn for; where
     // fontconfig knows no alias, take the metric-compatible Liberation faces.
     QFont::insertSubstitutions(u"MS Sans Serif"_s,
