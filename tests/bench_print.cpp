@@ -3,6 +3,7 @@
 #include "print_run.h"
 #include "qt_printer_port.h"
 #include "recording_printer.h"
+#include "sample_particulars.h"
 #include "will_documents.h"
 
 #include <QFontMetricsF>
@@ -38,7 +39,6 @@ private slots:
     void libreOfficeConversion();
 
 private:
-    static WillParticulars particulars();
     static QPageLayout letter()
     {
         return {QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(18, 18, 18, 18)};
@@ -48,27 +48,12 @@ private:
     PrintServer m_server;
 };
 
-WillParticulars bench_Print::particulars()
-{
-    WillParticulars particulars;
-    particulars.write(Particular::TestatorName, u"John Albert Smith"_s);
-    particulars.write(Particular::FirstNominee, u"Mary Anne Smith"_s);
-    particulars.write(Particular::AlternateExecutor, u"Peter James Brown"_s);
-    particulars.write(Particular::GuardianName, u"Susan Jane Brown"_s);
-    particulars.write(Particular::SigningDay, u"Twenty First"_s);
-    particulars.write(Particular::SigningMonth, u"May"_s);
-    particulars.write(Particular::SigningYear, u"1996"_s);
-    return particulars;
-}
 
 void bench_Print::quillmere_data()
 {
     QTest::addColumn<WillType>("type");
-    static const char *const names[] = {"HusbandSimple", "WifeSimple",   "HusbandChildren",
-                                        "WifeChildren",  "HusbandSiblings", "WifeSiblings",
-                                        "SingleParents", "SingleSiblings"};
     for (const WillType type : allWillTypes)
-        QTest::newRow(names[int(type)]) << type;
+        QTest::newRow(willTypeName(type)) << type;
 }
 
 void bench_Print::quillmere()
@@ -77,7 +62,7 @@ void bench_Print::quillmere()
     const QString file = m_dir.filePath(u"ours.pdf"_s);
     FakeDesktop desktop;
     FixedReferenceFont font;
-    const WillParticulars filled = particulars();
+    const WillParticulars filled = sampleParticulars();
     QBENCHMARK {
         QtPrinterPort port = QtPrinterPort::forPdf(file, letter());
         PrintRun(port, desktop.pointer, desktop.messages, font).print(willDocument(type), filled);
@@ -88,7 +73,7 @@ void bench_Print::simplestQPrinter()
 {
     QFETCH(WillType, type);
     const QString file = m_dir.filePath(u"floor.pdf"_s);
-    const QList<ComposedPage> pages = compose(willDocument(type), particulars());
+    const QList<ComposedPage> pages = compose(willDocument(type), sampleParticulars());
     QBENCHMARK {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
@@ -131,7 +116,7 @@ void bench_Print::toPrintServerQuillmere()
     QVERIFY(m_server.start(u"Letter"_s));
     FakeDesktop desktop;
     FixedReferenceFont font;
-    const WillParticulars filled = particulars();
+    const WillParticulars filled = sampleParticulars();
     QBENCHMARK {
         QtPrinterPort port = QtPrinterPort::forDefaultPrinter();
         PrintRun(port, desktop.pointer, desktop.messages, font)
@@ -143,7 +128,7 @@ void bench_Print::toPrintServerQuillmere()
 void bench_Print::toPrintServerSimplestQPrinter()
 {
     QVERIFY(m_server.start(u"Letter"_s));
-    const QList<ComposedPage> pages = compose(willDocument(WillType::SingleParents), particulars());
+    const QList<ComposedPage> pages = compose(willDocument(WillType::SingleParents), sampleParticulars());
     QBENCHMARK {
         QPrinter printer(QPrinter::HighResolution);
         paintFloor(printer, pages);
@@ -152,7 +137,7 @@ void bench_Print::toPrintServerSimplestQPrinter()
 
 void bench_Print::libreOfficeConversion()
 {
-    const QList<ComposedPage> pages = compose(willDocument(WillType::SingleParents), particulars());
+    const QList<ComposedPage> pages = compose(willDocument(WillType::SingleParents), sampleParticulars());
     QFile text(m_dir.filePath(u"will.txt"_s));
     QVERIFY(text.open(QIODevice::WriteOnly));
     for (const ComposedPage &page : pages) {

@@ -5,6 +5,7 @@
 #include "printed_pages_check.h"
 #include "qt_printer_port.h"
 #include "recording_printer.h"
+#include "sample_particulars.h"
 #include "will_documents.h"
 
 #include <QGuiApplication>
@@ -28,7 +29,6 @@ private slots:
     void faultsAreFailures();
 
 private:
-    WillParticulars particulars() const;
     PrintServer m_server;
 };
 
@@ -41,16 +41,6 @@ void tst_DefaultPrinter::init()
     m_server.forgetJob();
 }
 
-WillParticulars tst_DefaultPrinter::particulars() const
-{
-    WillParticulars particulars;
-    particulars.write(Particular::TestatorName, u"John Albert Smith"_s);
-    particulars.write(Particular::FirstNominee, u"Mary Anne Smith"_s);
-    particulars.write(Particular::SigningDay, u"Twenty First"_s);
-    particulars.write(Particular::SigningMonth, u"May"_s);
-    particulars.write(Particular::SigningYear, u"1996"_s);
-    return particulars;
-}
 
 void tst_DefaultPrinter::printsOnTheQueuesOwnPaper_data()
 {
@@ -77,7 +67,7 @@ void tst_DefaultPrinter::printsOnTheQueuesOwnPaper()
     FakeDesktop desktop;
     FixedReferenceFont font;
     PrintRun(port, desktop.pointer, desktop.messages, font)
-        .print(willDocument(WillType::WifeSimple), particulars());
+        .print(willDocument(WillType::WifeSimple), sampleParticulars());
 
     QVERIFY(desktop.messages.shown.isEmpty());
     QVERIFY(m_server.waitForJob());
@@ -86,7 +76,7 @@ void tst_DefaultPrinter::printsOnTheQueuesOwnPaper()
     QVERIFY2(!pages.isEmpty(), qPrintable(error));
     QCOMPARE(QSizeF(pages.first().width, pages.first().height), points);
     // The queue's printable area starts 18 points in on every side.
-    checkPrintedPages(pages, compose(willDocument(WillType::WifeSimple), particulars()), 18);
+    checkPrintedPages(pages, compose(willDocument(WillType::WifeSimple), sampleParticulars()), 18);
 }
 
 void tst_DefaultPrinter::faultsAreFailures_data()
@@ -120,7 +110,7 @@ void tst_DefaultPrinter::faultsAreFailures()
     FakeDesktop desktop;
     FixedReferenceFont font;
     PrintRun(port, desktop.pointer, desktop.messages, font)
-        .print(willDocument(WillType::HusbandSimple), particulars());
+        .print(willDocument(WillType::HusbandSimple), sampleParticulars());
 
     QCOMPARE(desktop.messages.shown.size(), 1);
     QVERIFY2(desktop.messages.shown.first().prompt.contains(told),

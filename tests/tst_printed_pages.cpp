@@ -3,6 +3,7 @@
 #include "printed_pages_check.h"
 #include "qt_printer_port.h"
 #include "recording_printer.h"
+#include "sample_particulars.h"
 #include "will_documents.h"
 
 #include <QGuiApplication>
@@ -15,18 +16,6 @@ Q_DECLARE_METATYPE(WillType)
 
 namespace {
 
-WillParticulars sampleParticulars()
-{
-    WillParticulars particulars;
-    particulars.write(Particular::TestatorName, u"John Albert Smith"_s);
-    particulars.write(Particular::FirstNominee, u"Mary Anne Smith"_s);
-    particulars.write(Particular::AlternateExecutor, u"Peter James Brown"_s);
-    particulars.write(Particular::GuardianName, u"Susan Jane Brown"_s);
-    particulars.write(Particular::SigningDay, u"Twenty First"_s);
-    particulars.write(Particular::SigningMonth, u"May"_s);
-    particulars.write(Particular::SigningYear, u"1996"_s);
-    return particulars;
-}
 
 // The widest printer margins met on real printers; narrower ones leave more room.
 constexpr double printerMargin = 18;
@@ -58,12 +47,9 @@ void tst_PrintedPages::willOnPaper_data()
 {
     QTest::addColumn<WillType>("type");
     QTest::addColumn<QPageSize::PageSizeId>("size");
-    static const char *const names[] = {"HusbandSimple", "WifeSimple",   "HusbandChildren",
-                                        "WifeChildren",  "HusbandSiblings", "WifeSiblings",
-                                        "SingleParents", "SingleSiblings"};
     for (const WillType type : allWillTypes) {
-        QTest::addRow("%s on A4", names[int(type)]) << type << QPageSize::A4;
-        QTest::addRow("%s on Letter", names[int(type)]) << type << QPageSize::Letter;
+        QTest::addRow("%s on A4", willTypeName(type)) << type << QPageSize::A4;
+        QTest::addRow("%s on Letter", willTypeName(type)) << type << QPageSize::Letter;
     }
 }
 

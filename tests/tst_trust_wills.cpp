@@ -1,6 +1,7 @@
 #include "desktop_doubles.h"
 #include "print_run.h"
 #include "recording_printer.h"
+#include "sample_particulars.h"
 #include "will_documents.h"
 
 #include <QRegularExpression>
@@ -29,26 +30,7 @@ Style styleOf(const RecordingPrinter::PrintedLine &line)
     return line.bold || line.italic ? Style(-1) : Style::Body;
 }
 
-WillParticulars sampleParticulars()
-{
-    WillParticulars particulars;
-    particulars.write(Particular::TestatorName, u"John Albert Smith"_s);
-    particulars.write(Particular::FirstNominee, u"Mary Anne Smith"_s);
-    particulars.write(Particular::AlternateExecutor, u"Peter James Brown"_s);
-    particulars.write(Particular::GuardianName, u"Susan Jane Brown"_s);
-    particulars.write(Particular::SigningDay, u"Twenty First"_s);
-    particulars.write(Particular::SigningMonth, u"May"_s);
-    particulars.write(Particular::SigningYear, u"1996"_s);
-    return particulars;
-}
 
-const char *nameOf(WillType type)
-{
-    static const char *const names[] = {"HusbandSimple",   "WifeSimple",   "HusbandChildren",
-                                        "WifeChildren",    "HusbandSiblings", "WifeSiblings",
-                                        "SingleParents",   "SingleSiblings"};
-    return names[int(type)];
-}
 
 constexpr std::array trustTypes{WillType::HusbandChildren, WillType::WifeChildren,
                                 WillType::HusbandSiblings, WillType::WifeSiblings,
@@ -134,7 +116,7 @@ void tst_TrustWills::lines_data()
     // clang-format on
     for (const WillType type : trustTypes) {
         for (const Row &row : shared)
-            QTest::addRow("%s page %d line %d", nameOf(type), row.page, row.line)
+            QTest::addRow("%s page %d line %d", willTypeName(type), row.page, row.line)
                 << type << row.page << row.line << row.match << row.text << row.style;
     }
 
@@ -211,7 +193,7 @@ void tst_TrustWills::lines_data()
     };
     // clang-format on
     for (const auto &[type, row] : particular)
-        QTest::addRow("%s page %d line %d", nameOf(type), row.page, row.line)
+        QTest::addRow("%s page %d line %d", willTypeName(type), row.page, row.line)
             << type << row.page << row.line << row.match << row.text << row.style;
 }
 
