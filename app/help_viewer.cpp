@@ -17,7 +17,8 @@ HelpViewer::HelpViewer(QWidget *parent)
     m_browser->setOpenExternalLinks(false);
     setCentralWidget(m_browser);
     resize(640, 720);
-    for (const QKeySequence &key : {QKeySequence(QKeySequence::Close), QKeySequence(Qt::Key_Escape)}) {
+    for (const QKeySequence &key :
+         {QKeySequence(QKeySequence::Close), QKeySequence(Qt::Key_Escape)}) {
         auto *shortcut = new QShortcut(key, this);
         connect(shortcut, &QShortcut::activated, this, &QWidget::close);
     }

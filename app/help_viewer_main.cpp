@@ -1,8 +1,8 @@
 #include "help_viewer.h"
 
+#include "program_icon.h"
 #include <QApplication>
 #include <QFileInfo>
-#include "program_icon.h"
 #include <QMessageBox>
 
 using namespace Qt::StringLiterals;
@@ -24,7 +24,7 @@ int main(int argc, char *argv[])
                              fileName.isEmpty()
                                  ? u"No help file was named."_s
                                  : u"The help file \"%1\" could not be opened."_s.arg(
-                                       QFileInfo(fileName).absoluteFilePath()));
+                                     QFileInfo(fileName).absoluteFilePath()));
         return 1;
     }
     viewer.show();

@@ -25,8 +25,8 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, con
 {
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
-    label->setGeometry(twips::toPixels(twipsRect.x(), twipsRect.y(), twipsRect.width(),
-                                       twipsRect.height()));
+    label->setGeometry(
+        twips::toPixels(twipsRect.x(), twipsRect.y(), twipsRect.width(), twipsRect.height()));
     label->setFont(QFont(u"Times New Roman"_s, points, QFont::Bold));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
@@ -40,9 +40,10 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, con
 } // namespace
 
 MainMenu::MainMenu(DesktopServices desktop, WillWindows &willWindows, QWidget *parent)
-    : QMainWindow(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                              | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                              | Qt::WindowCloseButtonHint)
+    : QMainWindow(parent,
+                  Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                      | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                      | Qt::WindowCloseButtonHint)
     , m_desktop(desktop)
     , m_willWindows(willWindows)
 {
@@ -121,8 +122,7 @@ void MainMenu::act(const MenuRow &row)
         try {
             m_desktop.launcher.launch(row.commandLine.toString(), NormalWindowWithFocus);
         } catch (const Failure &failure) {
-            m_desktop.messages.show(failure.message(), MessageStyle::OkExclamation,
-                                    windowTitle());
+            m_desktop.messages.show(failure.message(), MessageStyle::OkExclamation, windowTitle());
         }
         break;
     }

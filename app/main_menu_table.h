@@ -8,10 +8,10 @@
 
 /// What choosing a menu item does.
 enum class MenuAction {
-    Submenu,  ///< opens its submenu, nothing else
-    Exit,     ///< ends the program
+    Submenu, ///< opens its submenu, nothing else
+    Exit, ///< ends the program
     ShowWill, ///< shows the data-entry window of its will type
-    Launch,   ///< hands its command line to the desktop
+    Launch, ///< hands its command line to the desktop
 };
 
 /// One item of the main window's menu tree. The "&" in a caption marks the
@@ -21,7 +21,7 @@ struct MenuRow {
     QStringView name;
     QStringView caption;
     MenuAction action;
-    WillType willType;       ///< for ShowWill
+    WillType willType; ///< for ShowWill
     QStringView commandLine; ///< for Launch
 };
 

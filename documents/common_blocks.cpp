@@ -6,11 +6,15 @@ WillLine emptyLine(LineStyle style) { return {LineKind::Empty, style, {}}; }
 
 WillLine spacerLine(LineStyle style) { return {LineKind::Spacer, style, {{MarginPad, {}}}}; }
 
-WillLine bodyLine(const QString &text) { return {LineKind::Body, LineStyle::Body, {{MarginPad + text, {}}}}; }
+WillLine bodyLine(const QString &text)
+{
+    return {LineKind::Body, LineStyle::Body, {{MarginPad + text, {}}}};
+}
 
 WillLine clauseLine(int number, const QString &openingWords)
 {
-    return {LineKind::Clause, LineStyle::Body,
+    return {LineKind::Clause,
+            LineStyle::Body,
             {{MarginPad + QString::number(number) + u".     "_s + openingWords, {}}}};
 }
 
@@ -30,7 +34,8 @@ QList<WillLine> HeadingBlock()
         emptyLine(),
         emptyLine(),
         emptyLine(),
-        {LineKind::Body, LineStyle::Heading,
+        {LineKind::Body,
+         LineStyle::Heading,
          {{QString(17, u' ') + u"THIS IS THE LAST WILL AND TESTAMENT of ,"_s, {}}}},
         spacerLine(LineStyle::Name),
         nameLine(Particular::TestatorName),
@@ -51,7 +56,8 @@ QList<WillLine> RevocationClause()
 QList<WillLine> ExecutorClause(ExecutorForm form, const QString &spousePhrase,
                                const QString &nomineePronoun)
 {
-    const WillLine executorLine = bodyLine(u"to be the sole Executor and Trustee of this my Will."_s);
+    const WillLine executorLine
+        = bodyLine(u"to be the sole Executor and Trustee of this my Will."_s);
     QList<WillLine> lines{
         clauseLine(2, u"I NOMINATE, CONSTITUTE, AND APPOINT, "_s + spousePhrase),
         emptyLine(),
@@ -61,7 +67,8 @@ QList<WillLine> ExecutorClause(ExecutorForm form, const QString &spousePhrase,
     };
     if (form == ExecutorForm::ElevenLines) {
         lines += {
-            bodyLine(u"If "_s + nomineePronoun + u" is unable or unwilling to act, I THEN NOMINATE,"_s),
+            bodyLine(u"If "_s + nomineePronoun
+                     + u" is unable or unwilling to act, I THEN NOMINATE,"_s),
             bodyLine(u"CONSTITUTE AND APPOINT"_s),
             spacerLine(),
             nameLine(Particular::AlternateExecutor),
@@ -111,7 +118,8 @@ QList<WillLine> WitnessLines()
 {
     return {
         bodyLine(QString(26, u'_') + QString(4, u' ') + QString(26, u'_')),
-        {LineKind::Body, LineStyle::Body,
+        {LineKind::Body,
+         LineStyle::Body,
          {{QString(22, u' ') + u"witness"_s + QString(26, u' ') + u"witness"_s, {}}}},
     };
 }
@@ -119,7 +127,8 @@ QList<WillLine> WitnessLines()
 WillLine PageFooter(int page, int pageCount)
 {
     const int leadingSpaces = page == 1 && pageCount > 1 ? 36 : 34;
-    return {LineKind::Footer, LineStyle::Body,
+    return {LineKind::Footer,
+            LineStyle::Body,
             {{QString(leadingSpaces, u' ') + u"Page %1 of %2"_s.arg(page).arg(pageCount), {}}}};
 }
 

@@ -6,7 +6,7 @@
 // the fixed-pitch reference font by leading spaces alone; the longest fixed
 // lines end by column 70.
 
-inline const QString MarginPad{14, u' '};  ///< before every body and clause line: column 15
+inline const QString MarginPad{14, u' '}; ///< before every body and clause line: column 15
 inline const QString NameIndent{30, u' '}; ///< before every name: column 31
 
 WillLine emptyLine(LineStyle style = LineStyle::Body);

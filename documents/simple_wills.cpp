@@ -11,7 +11,7 @@ namespace {
 /// The words in which the husband's and the wife's simple wills differ.
 struct SpouseWords {
     QString spousePhrase; ///< ends the first line of clause 2
-    QString giftEnding;   ///< ends clause 3
+    QString giftEnding; ///< ends clause 3
 };
 
 SpouseWords spouseWords(WillType type)

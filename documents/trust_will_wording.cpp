@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString margin(14, u' ');          ///< before every line: text from column 15
+const QString margin(14, u' '); ///< before every line: text from column 15
 const QString subClauseIndent(21, u' '); ///< before the labels a) to d): label in column 22
 
 } // namespace
@@ -147,7 +147,8 @@ QStringList residueToSpouseThenChildren(const MarriedWords &words)
 {
     return {
         margin + u"f)      To pay or transfer the residue of my"_s,
-        margin + u"estate to my "_s + words.noun + u" for "_s + words.possessive + u" own use absolutely;"_s,
+        margin + u"estate to my "_s + words.noun + u" for "_s + words.possessive
+            + u" own use absolutely;"_s,
         margin + u"g)      provided that if my "_s + words.noun + u" should die"_s,
         margin + u"before me: "_s + words.share + u" shall be paid or"_s,
         margin + u"transferred in equal portions to such of my children"_s,
@@ -159,7 +160,8 @@ QStringList residueToSpouseThenSiblings(const MarriedWords &words)
 {
     return {
         margin + u"f)      To pay or transfer the residue of my"_s,
-        margin + u"estate to my "_s + words.noun + u" for "_s + words.possessive + u" own use absolutely;"_s,
+        margin + u"estate to my "_s + words.noun + u" for "_s + words.possessive
+            + u" own use absolutely;"_s,
         margin + u"g)      provided that if my "_s + words.noun + u" should die"_s,
         margin + u"before me: "_s + words.share + u" shall be paid or"_s,
         margin + u"transferred in equal portions to my sisters and brothers"_s,

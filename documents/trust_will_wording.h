@@ -10,9 +10,9 @@
 
 /// The words that name the spouse in a married person's trust will.
 struct MarriedWords {
-    QString noun;       ///< "wife", "Husband" or "husband"
+    QString noun; ///< "wife", "Husband" or "husband"
     QString possessive; ///< "Her", "His" or "his"
-    QString share;      ///< the share given on: "my wife's share", "my Husband's share", "That share"
+    QString share; ///< the share given on: "my wife's share", "my Husband's share", "That share"
 };
 
 namespace TrustWording {

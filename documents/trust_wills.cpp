@@ -18,7 +18,8 @@ QList<WillLine> linesOf(const QStringList &texts)
     static const QRegularExpression clauseNumber(u"^ {14}[1-7]\\. {5}\\S"_s);
     QList<WillLine> lines;
     for (const QString &text : texts) {
-        const LineKind kind = clauseNumber.match(text).hasMatch() ? LineKind::Clause : LineKind::Body;
+        const LineKind kind
+            = clauseNumber.match(text).hasMatch() ? LineKind::Clause : LineKind::Body;
         lines.append({kind, LineStyle::Body, {{text, {}}}});
     }
     return lines;
@@ -79,7 +80,8 @@ TrustWillPlan marriedPlan(WillType type)
                     linesOf(TrustWording::residueToSpouseThenChildren(row.words)),
                     childrenClosingClauses(row.words.noun), PagePlan{16, 2, 3}};
         }
-        return {row.phrase, row.pronoun, linesOf(TrustWording::residueToSpouseThenSiblings(row.words)),
+        return {row.phrase, row.pronoun,
+                linesOf(TrustWording::residueToSpouseThenSiblings(row.words)),
                 generalClosingClauses(0), PagePlan{13, 5, 4}};
     }
     assert(false && "not a married person's trust will");
@@ -92,7 +94,10 @@ TrustWillPlan trustWillPlan(WillType type)
 {
     switch (type) {
     case WillType::SingleParents:
-        return {{}, u"she"_s, linesOf(TrustWording::residueToParents()), generalClosingClauses(1),
+        return {{},
+                u"she"_s,
+                linesOf(TrustWording::residueToParents()),
+                generalClosingClauses(1),
                 PagePlan{16, 2, 3}};
     case WillType::SingleSiblings: {
         QList<WillLine> residue = linesOf(TrustWording::residueToSiblingsF());

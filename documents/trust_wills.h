@@ -14,10 +14,10 @@ struct PagePlan {
 
 /// What one trust will type puts into the three-page trust will body.
 struct TrustWillPlan {
-    QString SpousePhrase;             ///< ends the first line of clause 2; empty for a single person
-    QString NomineePronoun;           ///< "she" or "he", in the alternate executor's line
-    QList<WillLine> ResidueClauses;   ///< sub-clauses f) onward, from page 2 line 39
-    QList<WillLine> ClosingClauses;   ///< clause 5 onward with their spacer lines
+    QString SpousePhrase; ///< ends the first line of clause 2; empty for a single person
+    QString NomineePronoun; ///< "she" or "he", in the alternate executor's line
+    QList<WillLine> ResidueClauses; ///< sub-clauses f) onward, from page 2 line 39
+    QList<WillLine> ClosingClauses; ///< clause 5 onward with their spacer lines
     PagePlan pagePlan;
 };
 

@@ -9,9 +9,9 @@
 
 /// The three styles a will is printed in.
 enum class LineStyle {
-    Body,    ///< the reference font, plain
+    Body, ///< the reference font, plain
     Heading, ///< 13.5 points, bold and italic: the title line
-    Name,    ///< the reference font, bold: names and the spacer lines in their bold span
+    Name, ///< the reference font, bold: names and the spacer lines in their bold span
 };
 
 /// What a line of a will is made of, which decides how it is composed.

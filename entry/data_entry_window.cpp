@@ -145,7 +145,8 @@ void DataEntryWindow::buildTitle(QWidget *background)
     track(title, Hover::HideHelp);
 
     const QPixmap icon = programIcon().pixmap(128, 128); // crisp when scaled down on any screen
-    for (const auto &[name, at] : {std::pair{u"Image1"_s, m_row.image1}, std::pair{u"Image2"_s, m_row.image2}}) {
+    for (const auto &[name, at] :
+         {std::pair{u"Image1"_s, m_row.image1}, std::pair{u"Image2"_s, m_row.image2}}) {
         auto *image = new QLabel(title);
         image->setObjectName(name);
         image->setPixmap(icon);
@@ -204,8 +205,9 @@ void DataEntryWindow::buildRows(QWidget *background)
             edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             edit->setFrameShape(QFrame::StyledPanel);
-            connect(edit, &QPlainTextEdit::textChanged, this,
-                    [this, edit] { m_particulars.write(Particular::TestatorName, edit->toPlainText()); });
+            connect(edit, &QPlainTextEdit::textChanged, this, [this, edit] {
+                m_particulars.write(Particular::TestatorName, edit->toPlainText());
+            });
             track(edit->viewport(), Hover::ShowEntryHelp, particular);
             box = edit;
         } else {

@@ -64,7 +64,8 @@ void PanelButton::mousePressEvent(QMouseEvent *event)
 
 void PanelButton::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    const bool click = m_pressed && event->button() == Qt::LeftButton
+        && rect().contains(event->position().toPoint());
     m_pressed = false;
     if (click)
         emit clicked();

@@ -7,11 +7,11 @@
 
 /// The seven particulars of a will, in the order of the entry boxes Text2 to Text8.
 enum class Particular {
-    TestatorName,      ///< the person the will is for
-    FirstNominee,      ///< the spouse; in a single person's will, the executor
+    TestatorName, ///< the person the will is for
+    FirstNominee, ///< the spouse; in a single person's will, the executor
     AlternateExecutor, ///< executor and trustee if the first nominee cannot serve
-    GuardianName,      ///< guardian of the children if both parents die
-    SigningDay,        ///< day of the month of the signing, spelled out
+    GuardianName, ///< guardian of the children if both parents die
+    SigningDay, ///< day of the month of the signing, spelled out
     SigningMonth,
     SigningYear,
 };

@@ -15,7 +15,7 @@ enum class WillType {
 };
 
 inline constexpr std::array allWillTypes{
-    WillType::HusbandSimple,   WillType::WifeSimple,    WillType::HusbandChildren,
-    WillType::WifeChildren,    WillType::HusbandSiblings, WillType::WifeSiblings,
-    WillType::SingleParents,   WillType::SingleSiblings,
+    WillType::HusbandSimple, WillType::WifeSimple,      WillType::HusbandChildren,
+    WillType::WifeChildren,  WillType::HusbandSiblings, WillType::WifeSiblings,
+    WillType::SingleParents, WillType::SingleSiblings,
 };

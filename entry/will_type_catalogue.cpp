@@ -10,18 +10,18 @@ using Rows = std::array<std::optional<EntryRow>, particularCount>;
 
 constexpr QStringView spouseHover = u" Enter the spouses name and press the TAB key.";
 constexpr QStringView executorHover = u" Enter the Executors name and press the TAB key.";
-constexpr QStringView hisWifeAlternate =
-    u"The name of the person to be the sole Executor and Trustee of this Will If his wife is "
-    u"unable or unwilling to act due to sickness or death. Press the TAB key ";
-constexpr QStringView herHusbandAlternate =
-    u"The name of the person to be the sole Executor and Trustee of this Will If her Husband is "
-    u"unable or unwilling to act due to sickness or death. Press the TAB key ";
-constexpr QStringView herLowerHusbandAlternate =
-    u"The name of the person to be the sole Executor and Trustee of this Will If her husband is "
-    u"unable or unwilling to act due to sickness or death. Press the TAB key ";
-constexpr QStringView executorAlternate =
-    u"The name of the person to be the sole Executor and Trustee of this Will If Executor is "
-    u"unable or unwilling to act due to sickness or death. Press the TAB key ";
+constexpr QStringView hisWifeAlternate
+    = u"The name of the person to be the sole Executor and Trustee of this Will If his wife is "
+      u"unable or unwilling to act due to sickness or death. Press the TAB key ";
+constexpr QStringView herHusbandAlternate
+    = u"The name of the person to be the sole Executor and Trustee of this Will If her Husband is "
+      u"unable or unwilling to act due to sickness or death. Press the TAB key ";
+constexpr QStringView herLowerHusbandAlternate
+    = u"The name of the person to be the sole Executor and Trustee of this Will If her husband is "
+      u"unable or unwilling to act due to sickness or death. Press the TAB key ";
+constexpr QStringView executorAlternate
+    = u"The name of the person to be the sole Executor and Trustee of this Will If Executor is "
+      u"unable or unwilling to act due to sickness or death. Press the TAB key ";
 
 // Row layouts: label and box positions of each row present.
 // clang-format off

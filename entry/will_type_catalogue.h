@@ -18,15 +18,15 @@
 /// One entry box with its label, as a window lays it out.
 struct EntryRow {
     Particular particular; ///< what the box writes; the box is Text2 for TestatorName, ...
-    QPoint label;          ///< top-left of the label
-    QPoint box;            ///< top-left of the entry box
+    QPoint label; ///< top-left of the label
+    QPoint box; ///< top-left of the entry box
 };
 
 /// What holds Print and Cancel.
 enum class ButtonHolder {
-    Frame,    ///< a bordered frame without caption, with command buttons
-    Panel,    ///< the panel "Controls", with command buttons
-    Panels,   ///< the panel "Controls", with captionless panels that act as buttons
+    Frame, ///< a bordered frame without caption, with command buttons
+    Panel, ///< the panel "Controls", with command buttons
+    Panels, ///< the panel "Controls", with captionless panels that act as buttons
 };
 
 struct WillTypeRow {
@@ -34,7 +34,7 @@ struct WillTypeRow {
     QStringView menuItem;
     QStringView window;
     QStringView caption; ///< in the caption bar; for a window without one, in the task bar
-    QStringView title;   ///< Label9 and its shadow Label8
+    QStringView title; ///< Label9 and its shadow Label8
 
     // Label captions that differ by window: above Text3, Text4, Text5.
     QStringView label2;
@@ -48,16 +48,16 @@ struct WillTypeRow {
 
     // Layout.
     QSize size;
-    bool framed;         ///< false: no border and no caption bar, listed in the task bar
-    QPoint panelOffset;  ///< of Panel3D1 within the window
-    QPoint titlePanel;   ///< of the panel "title"
-    QRect titleLabel;    ///< Label9, 555 high
-    QRect titleShadow;   ///< Label8, 555 high
+    bool framed; ///< false: no border and no caption bar, listed in the task bar
+    QPoint panelOffset; ///< of Panel3D1 within the window
+    QPoint titlePanel; ///< of the panel "title"
+    QRect titleLabel; ///< Label9, 555 high
+    QRect titleShadow; ///< Label8, 555 high
     QPoint image1;
     QPoint image2;
-    QRect scopeBox;      ///< Text9, within "title"
-    bool scopeScrolls;   ///< false: centred, no scroll bar; true: left-aligned with a scroll bar
-    QRect helpBox;       ///< Help, within Panel3D1
+    QRect scopeBox; ///< Text9, within "title"
+    bool scopeScrolls; ///< false: centred, no scroll bar; true: left-aligned with a scroll bar
+    QRect helpBox; ///< Help, within Panel3D1
     std::array<std::optional<EntryRow>, particularCount> rows; ///< by particular; absent rows empty
 
     ButtonHolder holder;
@@ -75,16 +75,18 @@ const WillTypeRow &catalogueRow(WillType type);
 
 // Texts shared by every window.
 inline constexpr QStringView label1Caption = u"Enter The Name Of The Person The Will Is For";
-inline constexpr QStringView label5Caption =
-    u" Enter Day Of The Month Spelled Out Example  ( Frist,Thirty Frist)";
+inline constexpr QStringView label5Caption
+    = u" Enter Day Of The Month Spelled Out Example  ( Frist,Thirty Frist)";
 inline constexpr QStringView label6Caption = u"Enter the Month Example (May, June)";
 inline constexpr QStringView label7Caption = u"Enter the Year Example (1999)";
-inline constexpr QStringView hoverText2 =
-    u"Type in the name of the person the will is for and press the TAB key (DO NOT PRESS ENTER).";
-inline constexpr QStringView hoverText5 = u"Enter the name of the person that will care for the Kids "
-                                          u"if both parents should die, and press the TAB key.";
-inline constexpr QStringView hoverText6 = u"Spell out the day of the month if it is the 1st of June, "
-                                          u"you type {FRIST} and press the TAB key.";
+inline constexpr QStringView hoverText2
+    = u"Type in the name of the person the will is for and press the TAB key (DO NOT PRESS ENTER).";
+inline constexpr QStringView hoverText5
+    = u"Enter the name of the person that will care for the Kids "
+      u"if both parents should die, and press the TAB key.";
+inline constexpr QStringView hoverText6
+    = u"Spell out the day of the month if it is the 1st of June, "
+      u"you type {FRIST} and press the TAB key.";
 inline constexpr QStringView hoverText7 = u"Spell out the name of the month and press the TAB key";
 inline constexpr QStringView hoverText8 = u"Enter the year in a number format such as 1999";
 inline constexpr QStringView hoverPrint = u"Click Once here to print out the will";

@@ -15,7 +15,7 @@ enum class PointerShape { Default = 0, Busy = 11 };
 /// Buttons-and-icon codes of a message box, and the codes of its answers.
 namespace MessageStyle {
 inline constexpr int OkExclamation = 48; ///< OK button, exclamation-mark icon
-inline constexpr int YesNoStop = 20;     ///< Yes and No buttons, stop icon, Yes the default
+inline constexpr int YesNoStop = 20; ///< Yes and No buttons, stop icon, Yes the default
 } // namespace MessageStyle
 namespace MessageAnswer {
 inline constexpr int Ok = 1;

@@ -42,7 +42,8 @@ DefaultQueue usableDefaultQueue()
     queue.stateMessage = option(dest, "printer-state-message");
     cupsFreeDests(1, dest);
 
-    const QString because = queue.stateMessage.isEmpty() ? QString() : u" (%1)"_s.arg(queue.stateMessage);
+    const QString because
+        = queue.stateMessage.isEmpty() ? QString() : u" (%1)"_s.arg(queue.stateMessage);
     if (queue.stopped)
         throw Failure(u"The printer \"%1\" is stopped%2. Resume it in the desktop's printer "
                       u"settings and try again."_s.arg(queue.name, because));

@@ -122,8 +122,8 @@ void QtProgramLauncher::launch(const QString &commandLine, int /*windowStyle*/)
         executable = QStandardPaths::findExecutable(name);
     }
     if (executable.isEmpty())
-        throw Failure(u"Unable to start %1 for \"%2\": it is not installed on this computer."_s
-                          .arg(description, name));
+        throw Failure(u"Unable to start %1 for \"%2\": it is not installed on this computer."_s.arg(
+            description, name));
     arguments += words;
 
     // The file names go to the program as arguments, never through a shell.
@@ -136,8 +136,8 @@ void QtProgramLauncher::launch(const QString &commandLine, int /*windowStyle*/)
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
     if (!process.startDetached())
-        throw Failure(u"Unable to start %1 (%2): %3"_s.arg(description, executable,
-                                                           process.errorString()));
+        throw Failure(
+            u"Unable to start %1 (%2): %3"_s.arg(description, executable, process.errorString()));
 }
 
 QImage QtPictureLoader::load(const QString &fileName)

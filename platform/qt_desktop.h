@@ -32,7 +32,7 @@ public:
 /// that name it to the user when it cannot be started.
 struct ProgramMapping {
     QString commandName; ///< as the command line names it, compared without case
-    QString executable;  ///< empty when the desktop has no such program
+    QString executable; ///< empty when the desktop has no such program
     QStringList leadingArguments;
     QString description;
 };

@@ -144,15 +144,16 @@ void QtPrinterPort::endDocument()
     paint(printer, pages);
     if (m_pdfFileName.isEmpty()) {
         if (const auto refusal = lastPrintSystemRefusal())
-            throw Failure(u"The printer \"%1\" refused the will: %2"_s.arg(printer.printerName(),
-                                                                           *refusal));
+            throw Failure(
+                u"The printer \"%1\" refused the will: %2"_s.arg(printer.printerName(), *refusal));
     }
 }
 
 void QtPrinterPort::paint(QPrinter &printer, const QList<Page> &pages)
 {
-    const QString where = m_pdfFileName.isEmpty() ? u"the printer \"%1\""_s.arg(printer.printerName())
-                                                  : u"the file \"%1\""_s.arg(m_pdfFileName);
+    const QString where = m_pdfFileName.isEmpty()
+        ? u"the printer \"%1\""_s.arg(printer.printerName())
+        : u"the file \"%1\""_s.arg(m_pdfFileName);
     QPainter painter;
     if (!painter.begin(&printer))
         throw Failure(u"The will could not be sent to %1."_s.arg(where));

@@ -1,6 +1,6 @@
 #include "desktop_doubles.h"
-#include "print_server.h"
 #include "print_run.h"
+#include "print_server.h"
 #include "qt_printer_port.h"
 #include "recording_printer.h"
 #include "sample_particulars.h"
@@ -48,7 +48,6 @@ private:
     PrintServer m_server;
 };
 
-
 void bench_Print::quillmere_data()
 {
     QTest::addColumn<WillType>("type");
@@ -63,7 +62,8 @@ void bench_Print::quillmere()
     FakeDesktop desktop;
     FixedReferenceFont font;
     const WillParticulars filled = sampleParticulars();
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QtPrinterPort port = QtPrinterPort::forPdf(file, letter());
         PrintRun(port, desktop.pointer, desktop.messages, font).print(willDocument(type), filled);
     }
@@ -74,7 +74,8 @@ void bench_Print::simplestQPrinter()
     QFETCH(WillType, type);
     const QString file = m_dir.filePath(u"floor.pdf"_s);
     const QList<ComposedPage> pages = compose(willDocument(type), sampleParticulars());
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(file);
@@ -101,7 +102,7 @@ void bench_Print::paintFloor(QPrinter &printer, const QList<ComposedPage> &pages
         double y = 0;
         for (const ComposedLine &line : page) {
             const QFont &font = line.style == LineStyle::Heading ? heading
-                                : line.style == LineStyle::Name  ? name
+                : line.style == LineStyle::Name                  ? name
                                                                  : body;
             painter.setFont(font);
             const QFontMetricsF metrics(font, &printer);
@@ -117,7 +118,8 @@ void bench_Print::toPrintServerQuillmere()
     FakeDesktop desktop;
     FixedReferenceFont font;
     const WillParticulars filled = sampleParticulars();
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QtPrinterPort port = QtPrinterPort::forDefaultPrinter();
         PrintRun(port, desktop.pointer, desktop.messages, font)
             .print(willDocument(WillType::SingleParents), filled);
@@ -128,8 +130,10 @@ void bench_Print::toPrintServerQuillmere()
 void bench_Print::toPrintServerSimplestQPrinter()
 {
     QVERIFY(m_server.start(u"Letter"_s));
-    const QList<ComposedPage> pages = compose(willDocument(WillType::SingleParents), sampleParticulars());
-    QBENCHMARK {
+    const QList<ComposedPage> pages
+        = compose(willDocument(WillType::SingleParents), sampleParticulars());
+    QBENCHMARK
+    {
         QPrinter printer(QPrinter::HighResolution);
         paintFloor(printer, pages);
     }
@@ -137,7 +141,8 @@ void bench_Print::toPrintServerSimplestQPrinter()
 
 void bench_Print::libreOfficeConversion()
 {
-    const QList<ComposedPage> pages = compose(willDocument(WillType::SingleParents), sampleParticulars());
+    const QList<ComposedPage> pages
+        = compose(willDocument(WillType::SingleParents), sampleParticulars());
     QFile text(m_dir.filePath(u"will.txt"_s));
     QVERIFY(text.open(QIODevice::WriteOnly));
     for (const ComposedPage &page : pages) {
@@ -148,11 +153,13 @@ void bench_Print::libreOfficeConversion()
     text.close();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"HOME"_s, m_dir.path());
-    QBENCHMARK_ONCE {
+    QBENCHMARK_ONCE
+    {
         QProcess office;
         office.setProcessEnvironment(environment);
-        office.start(u"soffice"_s, {u"--headless"_s, u"--convert-to"_s, u"pdf"_s, u"--outdir"_s,
-                                    m_dir.path(), text.fileName()});
+        office.start(u"soffice"_s,
+                     {u"--headless"_s, u"--convert-to"_s, u"pdf"_s, u"--outdir"_s, m_dir.path(),
+                      text.fileName()});
         QVERIFY(office.waitForFinished(180000));
     }
     QVERIFY(QFile::exists(m_dir.filePath(u"will.pdf"_s)));

@@ -29,7 +29,8 @@ private slots:
 
 void bench_Startup::quillmere()
 {
-    QBENCHMARK {
+    QBENCHMARK
+    {
         Program program;
         program.mainMenu().load();
         program.mainMenu().show();
@@ -40,7 +41,8 @@ void bench_Startup::quillmere()
 void bench_Startup::simplestWindow()
 {
     const QString picture = QDir(QCoreApplication::applicationDirPath()).filePath(u"qmr96.rle"_s);
-    QBENCHMARK {
+    QBENCHMARK
+    {
         QMainWindow window;
         for (const QString &menu : {u"&File"_s, u"&Create A Will"_s})
             window.menuBar()->addMenu(menu)->addAction(u"Item"_s);

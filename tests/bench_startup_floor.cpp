@@ -16,7 +16,9 @@ int main(int argc, char *argv[])
     auto *label = new QLabel;
     label->setScaledContents(true);
     label->setPixmap(QPixmap::fromImage(
-        QImageReader(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("qmr96.rle"))).read()));
+        QImageReader(
+            QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("qmr96.rle")))
+            .read()));
     label->setFixedSize(446, 336);
     window.setCentralWidget(label);
     window.show();

@@ -62,8 +62,9 @@ void tst_BadInput::printsWithItsLinesInPlace()
         particulars.write(Particular(i), text);
     const QString file = m_dir.filePath(u"bad.pdf"_s);
     constexpr double margin = 18;
-    QtPrinterPort port = QtPrinterPort::forPdf(
-        file, {QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(margin, margin, margin, margin)});
+    QtPrinterPort port = QtPrinterPort::forPdf(file,
+                                               {QPageSize(QPageSize::Letter), QPageLayout::Portrait,
+                                                QMarginsF(margin, margin, margin, margin)});
     FakeDesktop desktop;
     FixedReferenceFont font;
 
@@ -94,10 +95,12 @@ void tst_BadInput::printsWithItsLinesInPlace()
     const PdfLine &title = first.at(0);
     QVERIFY(title.text.contains(u"LAST WILL"_s));
     const PdfLine &name = first.at(1);
-    QVERIFY2(qAbs(name.left - (margin + 30 * cell)) < 0.5 || name.text.startsWith(QString(30, u' ')),
+    QVERIFY2(qAbs(name.left - (margin + 30 * cell)) < 0.5
+                 || name.text.startsWith(QString(30, u' ')),
              qPrintable(QString::number(name.left)));
     QVERIFY(name.baseline - title.baseline < 2 * 16.0); // two lines down: spacer, then the name
-    QVERIFY(first.at(2).text.trimmed().startsWith(u"1."_s)); // nothing spilled onto a line of its own
+    QVERIFY(
+        first.at(2).text.trimmed().startsWith(u"1."_s)); // nothing spilled onto a line of its own
     if (readable) {
         // Arabic comes back in its shaped presentation forms.
         const QString printed = name.text.normalized(QString::NormalizationForm_KC);
@@ -114,7 +117,8 @@ void tst_BadInput::aPastedMegabyteIsTakenWhole()
     WillParticulars particulars;
     RecordingPrinter printer;
     DefaultPrinterWillPrinter unused(desktop.services(), particulars);
-    DataEntryWindow window(catalogueRow(WillType::SingleSiblings), particulars, desktop.services(), unused);
+    DataEntryWindow window(catalogueRow(WillType::SingleSiblings), particulars, desktop.services(),
+                           unused);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QString megabyte = QString(1 << 20, u'M');

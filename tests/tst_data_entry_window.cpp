@@ -47,7 +47,6 @@ private:
     MessageBox &m_messages;
 };
 
-
 } // namespace
 
 class tst_DataEntryWindow : public QObject {
@@ -79,7 +78,7 @@ private slots:
 
 private:
     DataEntryWindow *open(WillType type);
-    template <typename T = QWidget> T *child(WillType type, const QString &name)
+    template<typename T = QWidget> T *child(WillType type, const QString &name)
     {
         return m_windows->openWindow(type)->findChild<T *>(name);
     }
@@ -105,7 +104,8 @@ void tst_DataEntryWindow::init()
     m_particulars = new WillParticulars;
     m_printer = new RecordingWillPrinter(m_desktop->messages);
     m_windows = new WillWindows([this](WillType type) -> QWidget * {
-        return new DataEntryWindow(catalogueRow(type), *m_particulars, m_desktop->services(), *m_printer);
+        return new DataEntryWindow(catalogueRow(type), *m_particulars, m_desktop->services(),
+                                   *m_printer);
     });
 }
 
@@ -137,7 +137,8 @@ void tst_DataEntryWindow::opensAfresh()
 {
     QFETCH(WillType, type);
     const WillTypeRow &row = catalogueRow(type);
-    m_particulars->write(Particular::SigningYear, u"1999"_s); // from another window: changes nothing here
+    m_particulars->write(Particular::SigningYear,
+                         u"1999"_s); // from another window: changes nothing here
     m_desktop->screen.size = QSize(19215, 10815);
 
     DataEntryWindow *window = open(type);
@@ -146,7 +147,8 @@ void tst_DataEntryWindow::opensAfresh()
     QCOMPARE(window->windowTitle(), row.caption.toString());
     QCOMPARE(window->size(), QSize(row.size.width() / 15, row.size.height() / 15));
     QCOMPARE(window->minimumSize(), window->maximumSize());
-    QCOMPARE(window->pos(), QPoint((19215 - row.size.width()) / 2 / 15, (10815 - row.size.height()) / 2 / 15));
+    QCOMPARE(window->pos(),
+             QPoint((19215 - row.size.width()) / 2 / 15, (10815 - row.size.height()) / 2 / 15));
     const Qt::WindowFlags flags = window->windowFlags();
     QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
@@ -166,7 +168,8 @@ void tst_DataEntryWindow::opensAfresh()
     QCOMPARE(window->referenceFontName(), u"Courier New"_s);
     QCOMPARE(window->referenceFontSize(), 12.0);
     if (row.holder != ButtonHolder::Panels)
-        QCOMPARE(child<QPushButton>(type, row.printName.toString())->text(), row.printCaption.toString());
+        QCOMPARE(child<QPushButton>(type, row.printName.toString())->text(),
+                 row.printCaption.toString());
 }
 
 void tst_DataEntryWindow::rowsLabelsAndHoverTexts()
@@ -177,10 +180,10 @@ void tst_DataEntryWindow::rowsLabelsAndHoverTexts()
 
     // GIVEN the rows a will type has: five, six or seven
     const QList<int> present = type == WillType::HusbandSimple || type == WillType::WifeSimple
-                                   ? QList<int>{2, 3, 6, 7, 8}
-                               : type == WillType::HusbandChildren || type == WillType::WifeChildren
-                                   ? QList<int>{2, 3, 4, 5, 6, 7, 8}
-                                   : QList<int>{2, 3, 4, 6, 7, 8};
+        ? QList<int>{2, 3, 6, 7, 8}
+        : type == WillType::HusbandChildren || type == WillType::WifeChildren
+        ? QList<int>{2, 3, 4, 5, 6, 7, 8}
+        : QList<int>{2, 3, 4, 6, 7, 8};
     QWidget *previous = nullptr;
     for (int box = 2; box <= 8; ++box) {
         QWidget *entry = child(type, u"Text%1"_s.arg(box));
@@ -199,14 +202,16 @@ void tst_DataEntryWindow::rowsLabelsAndHoverTexts()
         QCOMPARE(accessible->text(QAccessible::Name), label->text());
         QCOMPARE(accessible->text(QAccessible::Description), hoverText(row, particular).toString());
         QCOMPARE(accessible->role(), QAccessible::EditableText);
-        QVERIFY(label->geometry().top() < entry->geometry().top()); // the label stands above its box
+        QVERIFY(label->geometry().top()
+                < entry->geometry().top()); // the label stands above its box
         // The Tab key goes from box to box, top to bottom.
         if (previous)
             QCOMPARE(nextTabStop(previous), entry);
         previous = entry;
     }
     QCOMPARE(nextTabStop(previous), child(type, row.printName.toString()));
-    QCOMPARE(nextTabStop(child(type, row.printName.toString())), child(type, row.cancelName.toString()));
+    QCOMPARE(nextTabStop(child(type, row.printName.toString())),
+             child(type, row.cancelName.toString()));
 }
 
 void tst_DataEntryWindow::eachBoxWritesItsParticular()
@@ -258,7 +263,8 @@ void tst_DataEntryWindow::printRule()
     QFETCH(bool, enabled);
     open(WillType::SingleParents);
 
-    child<QLineEdit>(WillType::SingleParents, u"Text8"_s)->setText(year); // as typing or pasting does
+    child<QLineEdit>(WillType::SingleParents, u"Text8"_s)
+        ->setText(year); // as typing or pasting does
 
     QCOMPARE(child(WillType::SingleParents, u"husband"_s)->isEnabled(), enabled);
 }
@@ -285,9 +291,11 @@ void tst_DataEntryWindow::panelsOfTheUnframedWindow()
     QCOMPARE(print->font().family(), u"Courier New"_s);
     QCOMPARE(print->font().pointSizeF(), 9.75);
     QCOMPARE(cancel->palette().color(QPalette::WindowText), QColor(128, 0, 0));
-    QCOMPARE(child(WillType::SingleSiblings, u"Text2"_s)->palette().color(QPalette::Base), QColor(0xFFFFE0));
-    QCOMPARE(child<QLabel>(WillType::SingleSiblings, u"Label8"_s)->palette().color(QPalette::WindowText),
-             QColor(Qt::white));
+    QCOMPARE(child(WillType::SingleSiblings, u"Text2"_s)->palette().color(QPalette::Base),
+             QColor(0xFFFFE0));
+    QCOMPARE(
+        child<QLabel>(WillType::SingleSiblings, u"Label8"_s)->palette().color(QPalette::WindowText),
+        QColor(Qt::white));
 
     QTest::keyClicks(child(WillType::SingleSiblings, u"Text8"_s), u"2001"_s);
 
@@ -356,7 +364,8 @@ void tst_DataEntryWindow::copies_data()
     QTest::addColumn<bool>("fail");
     QTest::addColumn<int>("printings");
     QTest::addColumn<bool>("open");
-    QTest::newRow("Yes prints once more and stays open") << MessageAnswer::Yes << false << 2 << true;
+    QTest::newRow("Yes prints once more and stays open")
+        << MessageAnswer::Yes << false << 2 << true;
     QTest::newRow("No closes") << MessageAnswer::No << false << 1 << false;
     QTest::newRow("a failed printing still asks") << MessageAnswer::No << true << 1 << false;
 }
@@ -453,7 +462,8 @@ void tst_DataEntryWindow::keyboardOnly()
     // Assistive technology sees the panels as buttons it can press.
     if (type == WillType::SingleSiblings) {
         open(type);
-        QAccessibleInterface *cancel = QAccessible::queryAccessibleInterface(child(type, u"Command3D1"_s));
+        QAccessibleInterface *cancel
+            = QAccessible::queryAccessibleInterface(child(type, u"Command3D1"_s));
         QVERIFY(cancel);
         QCOMPARE(cancel->role(), QAccessible::Button);
         QCOMPARE(cancel->text(QAccessible::Name), u"Cancel"_s);

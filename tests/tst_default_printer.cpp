@@ -41,7 +41,6 @@ void tst_DefaultPrinter::init()
     m_server.forgetJob();
 }
 
-
 void tst_DefaultPrinter::printsOnTheQueuesOwnPaper_data()
 {
     QTest::addColumn<QString>("paper");
@@ -54,12 +53,14 @@ void tst_DefaultPrinter::printsOnTheQueuesOwnPaper()
 {
     QFETCH(QString, paper);
     QFETCH(QSizeF, points);
-    QVERIFY(m_server.run(u"lpadmin"_s, {u"-p"_s, QString::fromLatin1(PrintServer::queue),
-                                        u"-o"_s, u"PageSize="_s + paper}));
+    QVERIFY(m_server.run(
+        u"lpadmin"_s,
+        {u"-p"_s, QString::fromLatin1(PrintServer::queue), u"-o"_s, u"PageSize="_s + paper}));
     // Qt lays out the paper it used last unless told: print on the other one first.
-    QtPrinterPort other = QtPrinterPort::forPdf(QDir::temp().filePath(u"other.pdf"_s),
-                                                QPageLayout(QPageSize(paper == u"A4"_s ? QPageSize::Letter : QPageSize::A4),
-                                                            QPageLayout::Portrait, {}));
+    QtPrinterPort other = QtPrinterPort::forPdf(
+        QDir::temp().filePath(u"other.pdf"_s),
+        QPageLayout(QPageSize(paper == u"A4"_s ? QPageSize::Letter : QPageSize::A4),
+                    QPageLayout::Portrait, {}));
     other.printLine(u"x"_s);
     other.endDocument();
 
@@ -86,14 +87,13 @@ void tst_DefaultPrinter::faultsAreFailures_data()
     QTest::addColumn<QString>("told");
 
     const QString queue = QString::fromLatin1(PrintServer::queue);
-    QTest::newRow("no default printer") << u"lpadmin"_s << QStringList{u"-x"_s, queue}
-                                        << u"There is no default printer"_s;
-    QTest::newRow("queue stopped") << u"cupsdisable"_s << QStringList{queue}
-                                   << u"is stopped"_s;
-    QTest::newRow("queue rejecting jobs") << u"cupsreject"_s << QStringList{queue}
-                                          << u"is not accepting jobs"_s;
-    QTest::newRow("print server not running") << QString() << QStringList{}
-                                              << u"print server is not running"_s;
+    QTest::newRow("no default printer")
+        << u"lpadmin"_s << QStringList{u"-x"_s, queue} << u"There is no default printer"_s;
+    QTest::newRow("queue stopped") << u"cupsdisable"_s << QStringList{queue} << u"is stopped"_s;
+    QTest::newRow("queue rejecting jobs")
+        << u"cupsreject"_s << QStringList{queue} << u"is not accepting jobs"_s;
+    QTest::newRow("print server not running")
+        << QString() << QStringList{} << u"print server is not running"_s;
 }
 
 void tst_DefaultPrinter::faultsAreFailures()

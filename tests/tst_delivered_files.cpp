@@ -7,12 +7,12 @@
 #include "help_viewer.h"
 
 #include <QDir>
-#include <QProcess>
-#include <QTextBrowser>
 #include <QFile>
 #include <QLabel>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBrowser>
 
 using namespace Qt::StringLiterals;
 
@@ -62,8 +62,9 @@ void tst_DeliveredFiles::startUpFromAnotherDirectoryFindsTheFiles()
     ProgramDirectoryAt directories(QStringLiteral(QUILLMERE_PROGRAM_DIR));
     QtPictureLoader pictures;
     WillWindows windows([](WillType) { return new QWidget; });
-    MainMenu menu({fakes.screen, fakes.pointer, fakes.messages, fakes.launcher, pictures, directories},
-                  windows);
+    MainMenu menu(
+        {fakes.screen, fakes.pointer, fakes.messages, fakes.launcher, pictures, directories},
+        windows);
 
     menu.load();
 
@@ -82,8 +83,9 @@ void tst_DeliveredFiles::aMissingPictureFailsNamingIt()
     ProgramDirectoryAt directories(programDirectory.path());
     QtPictureLoader pictures;
     WillWindows windows([](WillType) { return new QWidget; });
-    MainMenu menu({fakes.screen, fakes.pointer, fakes.messages, fakes.launcher, pictures, directories},
-                  windows);
+    MainMenu menu(
+        {fakes.screen, fakes.pointer, fakes.messages, fakes.launcher, pictures, directories},
+        windows);
     try {
         menu.load();
         QFAIL("start-up did not fail");
@@ -100,11 +102,13 @@ void tst_DeliveredFiles::theAffidavitOpensInTheWordProcessor()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(u"HOME"_s, home.path());
     office.setProcessEnvironment(environment);
-    office.start(u"soffice"_s, {u"--headless"_s, u"--convert-to"_s, u"txt:Text"_s, u"--outdir"_s,
-                                home.path(), QStringLiteral(QUILLMERE_PROGRAM_DIR "/affid.doc")});
+    office.start(u"soffice"_s,
+                 {u"--headless"_s, u"--convert-to"_s, u"txt:Text"_s, u"--outdir"_s, home.path(),
+                  QStringLiteral(QUILLMERE_PROGRAM_DIR "/affid.doc")});
     QVERIFY(office.waitForFinished(180000));
     QFile text(home.filePath(u"affid.txt"_s));
-    QVERIFY2(text.open(QIODevice::ReadOnly), qPrintable(QString::fromLocal8Bit(office.readAllStandardError())));
+    QVERIFY2(text.open(QIODevice::ReadOnly),
+             qPrintable(QString::fromLocal8Bit(office.readAllStandardError())));
     const QString affidavit = QString::fromUtf8(text.readAll());
     QVERIFY(affidavit.contains(u"AFFIDAVIT OF EXECUTION OF WILL"_s));
     QVERIFY(affidavit.contains(u"SWORN BEFORE ME"_s));

@@ -30,7 +30,10 @@ private:
     bool xdotool(const QStringList &arguments, QString *output = nullptr);
     bool waitForFocus(const QString &windowName);
     void key(const QString &keys) { QVERIFY(xdotool({u"key"_s, u"--delay"_s, u"40"_s, keys})); }
-    void typeInto(const QString &text) { QVERIFY(xdotool({u"type"_s, u"--delay"_s, u"10"_s, text})); }
+    void typeInto(const QString &text)
+    {
+        QVERIFY(xdotool({u"type"_s, u"--delay"_s, u"10"_s, text}));
+    }
     void openWill(WillType type);
     void typeParticulars(WillType type);
     void checkJob(const QString &document, WillType type, QSizeF paper);
@@ -73,10 +76,12 @@ void tst_EndToEnd::initTestCase()
     // package test, the installed program named by QUILLMERE_PROGRAM.
     QString program = qEnvironmentVariable("QUILLMERE_PROGRAM");
     if (program.isEmpty()) {
-        for (const QFileInfo &file : QDir(QStringLiteral(QUILLMERE_PROGRAM_DIR)).entryInfoList(QDir::Files))
+        for (const QFileInfo &file :
+             QDir(QStringLiteral(QUILLMERE_PROGRAM_DIR)).entryInfoList(QDir::Files))
             QVERIFY(QFile::copy(file.filePath(), m_programDir.filePath(file.fileName())));
         program = m_programDir.filePath(u"quillmere96"_s);
-        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(
+            QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -90,7 +95,10 @@ void tst_EndToEnd::initTestCase()
     QVERIFY(m_program.waitForStarted());
     // Found once it is shown: a slow start (a sanitizer build) maps it late.
     QVERIFY(QTest::qWaitFor(
-        [&] { return xdotool({u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Quillmere$"_s}, &m_mainWindow); },
+        [&] {
+            return xdotool({u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Quillmere$"_s},
+                           &m_mainWindow);
+        },
         60000));
     m_mainWindow = m_mainWindow.split(u'\n').first();
 }
@@ -114,11 +122,13 @@ void tst_EndToEnd::cleanupTestCase()
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QByteArray content = file.readAll();
             // The files delivered with the program are as they came.
-            QFile delivered(QDir(QStringLiteral(QUILLMERE_PROGRAM_DIR)).filePath(QFileInfo(file).fileName()));
+            QFile delivered(
+                QDir(QStringLiteral(QUILLMERE_PROGRAM_DIR)).filePath(QFileInfo(file).fileName()));
             if (root == m_programDir.path() && delivered.open(QIODevice::ReadOnly)
                 && delivered.readAll() == content)
                 continue;
-            for (const char *typed : {"Albert", "Mary Anne", "Peter James", "Susan Jane", "Twenty First"})
+            for (const char *typed :
+                 {"Albert", "Mary Anne", "Peter James", "Susan Jane", "Twenty First"})
                 QVERIFY2(!content.contains(typed), qPrintable(file.fileName()));
         }
     }
@@ -137,7 +147,11 @@ void tst_EndToEnd::openWill(WillType type)
         {WillType::SingleParents, u"Down Down Right Return"_s},
         {WillType::SingleSiblings, u"Down Down Right Down Return"_s},
     };
-    QVERIFY(QTest::qWaitFor([&] { return xdotool({u"windowfocus"_s, u"--sync"_s, m_mainWindow}); }, 20000));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return xdotool({u"windowfocus"_s, u"--sync"_s, m_mainWindow});
+        },
+        20000));
     QStringList keys{u"key"_s, u"--delay"_s, u"60"_s, u"alt+c"_s};
     keys += paths.value(type).split(u' ');
     QVERIFY(xdotool(keys));
@@ -182,7 +196,8 @@ void tst_EndToEnd::printsEveryWill_data()
     QTest::addColumn<QString>("paper");
     QTest::addColumn<QSizeF>("points");
     QTest::addColumn<WillType>("type");
-    for (const auto &[paper, points] : {std::pair{u"A4"_s, QSizeF(595, 842)}, std::pair{u"Letter"_s, QSizeF(612, 792)}}) {
+    for (const auto &[paper, points] :
+         {std::pair{u"A4"_s, QSizeF(595, 842)}, std::pair{u"Letter"_s, QSizeF(612, 792)}}) {
         for (const WillTypeRow &row : willTypeCatalogue())
             QTest::addRow("%s on %s", row.window.toLatin1().constData(), qPrintable(paper))
                 << paper << points << row.type;
@@ -194,8 +209,9 @@ void tst_EndToEnd::printsEveryWill()
     QFETCH(QString, paper);
     QFETCH(QSizeF, points);
     QFETCH(WillType, type);
-    QVERIFY(m_server.run(u"lpadmin"_s, {u"-p"_s, QString::fromLatin1(PrintServer::queue), u"-o"_s,
-                                        u"PageSize="_s + paper}));
+    QVERIFY(m_server.run(
+        u"lpadmin"_s,
+        {u"-p"_s, QString::fromLatin1(PrintServer::queue), u"-o"_s, u"PageSize="_s + paper}));
     const qsizetype jobsBefore = m_server.jobDocuments().size();
 
     openWill(type);
@@ -206,7 +222,8 @@ void tst_EndToEnd::printsEveryWill()
     QVERIFY(waitForFocus(u"Copies"_s));
     key(u"Escape"_s); // No: the window closes
 
-    QVERIFY(QTest::qWaitFor([&] { return m_server.jobDocuments().size() == jobsBefore + 1; }, 20000));
+    QVERIFY(
+        QTest::qWaitFor([&] { return m_server.jobDocuments().size() == jobsBefore + 1; }, 20000));
     checkJob(m_server.jobDocuments().last(), type, points);
 }
 
@@ -221,7 +238,8 @@ void tst_EndToEnd::yesGivesTwoCompleteJobs()
     QVERIFY(waitForFocus(u"Copies"_s));
     key(u"Return"_s); // Yes, the default: one more copy, and no further question
 
-    QVERIFY(QTest::qWaitFor([&] { return m_server.jobDocuments().size() == jobsBefore + 2; }, 20000));
+    QVERIFY(
+        QTest::qWaitFor([&] { return m_server.jobDocuments().size() == jobsBefore + 2; }, 20000));
     QTest::qWait(1000);
     QCOMPARE(m_server.jobDocuments().size(), jobsBefore + 2);
     for (const QString &document : m_server.jobDocuments().mid(jobsBefore))

@@ -19,7 +19,7 @@ namespace {
 
 class NoPrinting final : public WillPrinter {
 public:
-    void printWill(WillType, const ReferenceFontSource &) override {}
+    void printWill(WillType, const ReferenceFontSource &) override { }
 };
 
 /// Every label's text fits its label, and every control lies inside the
@@ -28,7 +28,8 @@ void checkNothingClipped(QWidget *window, const QStringList &mayOverhang = {})
 {
     const QList<QWidget *> widgets = window->findChildren<QWidget *>();
     for (QWidget *widget : widgets) {
-        if (widget->isHidden() || widget->objectName().isEmpty() || widget->objectName().startsWith(u"qt_"_s))
+        if (widget->isHidden() || widget->objectName().isEmpty()
+            || widget->objectName().startsWith(u"qt_"_s))
             continue;
         const QString where = window->objectName() + u'/' + widget->objectName();
         const QRect inside = widget->parentWidget()->rect();
@@ -36,11 +37,13 @@ void checkNothingClipped(QWidget *window, const QStringList &mayOverhang = {})
                  qPrintable(where));
         if (auto *label = qobject_cast<QLabel *>(widget); label && !label->text().isEmpty()) {
             const QSize text = label->fontMetrics().size(Qt::TextSingleLine, label->text());
-            QVERIFY2(text.width() <= label->width(), qPrintable(where + u" is too narrow for its text"_s));
+            QVERIFY2(text.width() <= label->width(),
+                     qPrintable(where + u" is too narrow for its text"_s));
         }
         if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
             const QSize text = button->fontMetrics().size(Qt::TextSingleLine, button->text());
-            QVERIFY2(text.width() < button->width() && text.height() < button->height(), qPrintable(where));
+            QVERIFY2(text.width() < button->width() && text.height() < button->height(),
+                     qPrintable(where));
         }
     }
 }
@@ -73,7 +76,8 @@ void tst_HiDpi::mainWindow()
         auto *label = menu.findChild<QLabel *>(name);
         const QRect glyph = label->fontMetrics().tightBoundingRect(label->text());
         QVERIFY2(label->mapTo(&menu, QPoint(0, label->fontMetrics().ascent() + glyph.bottom())).y()
-                     <= menu.height(), qPrintable(name));
+                     <= menu.height(),
+                 qPrintable(name));
     }
 }
 

@@ -97,8 +97,8 @@ void tst_MainMenu::menuTree()
     const QString name = QString::fromLatin1(QTest::currentDataTag());
 
     const QList<QAction *> siblings = parent.isEmpty()
-                                          ? m_menu->menuBar()->actions()
-                                          : m_menu->findChild<QMenu *>(parent)->actions();
+        ? m_menu->menuBar()->actions()
+        : m_menu->findChild<QMenu *>(parent)->actions();
     QVERIFY(position < siblings.size());
     QAction *action = siblings.at(position);
     QCOMPARE(action->objectName(), name);
@@ -119,8 +119,9 @@ void tst_MainMenu::accessKeys()
             withKey << u"%1 %2"_s.arg(action->objectName(), key.toString());
     }
     withKey.sort();
-    QCOMPARE(withKey, (QStringList{u"CaWillMneu Alt+C"_s, u"ExitMenu Alt+E"_s,
-                                   u"Filemenu Alt+F"_s, u"Menuhelp Alt+H"_s, u"mnu015 Alt+A"_s}));
+    QCOMPARE(withKey,
+             (QStringList{u"CaWillMneu Alt+C"_s, u"ExitMenu Alt+E"_s, u"Filemenu Alt+F"_s,
+                          u"Menuhelp Alt+H"_s, u"mnu015 Alt+A"_s}));
 }
 
 void tst_MainMenu::willItemsShowTheirWindow_data()

@@ -43,7 +43,8 @@ void tst_PrintFaults::init()
     m_desktop = new QtDesktop;
     m_particulars = new WillParticulars;
     m_printer = new DefaultPrinterWillPrinter(m_desktop->services(), *m_particulars);
-    m_windows = new WillWindows(willWindowFactory(m_desktop->services(), *m_particulars, *m_printer));
+    m_windows
+        = new WillWindows(willWindowFactory(m_desktop->services(), *m_particulars, *m_printer));
 }
 
 void tst_PrintFaults::cleanup()
@@ -61,16 +62,15 @@ void tst_PrintFaults::faultIsToldThenCopiesAsked_data()
     QTest::addColumn<QString>("told");
 
     const QString queue = QString::fromLatin1(PrintServer::queue);
-    QTest::newRow("no default printer") << u"lpadmin"_s << QStringList{u"-x"_s, queue}
-                                        << u"There is no default printer"_s;
-    QTest::newRow("queue disabled") << u"cupsdisable"_s << QStringList{queue}
-                                    << u"is stopped"_s;
-    QTest::newRow("queue rejecting jobs") << u"cupsreject"_s << QStringList{queue}
-                                          << u"is not accepting jobs"_s;
-    QTest::newRow("print server not running") << u"stop"_s << QStringList{}
-                                              << u"print server is not running"_s;
-    QTest::newRow("job refused by the print system") << u"refuse"_s << QStringList{}
-                                                     << u"refused the will"_s;
+    QTest::newRow("no default printer")
+        << u"lpadmin"_s << QStringList{u"-x"_s, queue} << u"There is no default printer"_s;
+    QTest::newRow("queue disabled") << u"cupsdisable"_s << QStringList{queue} << u"is stopped"_s;
+    QTest::newRow("queue rejecting jobs")
+        << u"cupsreject"_s << QStringList{queue} << u"is not accepting jobs"_s;
+    QTest::newRow("print server not running")
+        << u"stop"_s << QStringList{} << u"print server is not running"_s;
+    QTest::newRow("job refused by the print system")
+        << u"refuse"_s << QStringList{} << u"refused the will"_s;
 }
 
 void tst_PrintFaults::faultIsToldThenCopiesAsked()
@@ -84,7 +84,8 @@ void tst_PrintFaults::faultIsToldThenCopiesAsked()
     QWidget *window = m_windows->openWindow(WillType::WifeChildren);
     QVERIFY(QTest::qWaitForWindowActive(window));
     QTest::keyClicks(QApplication::focusWidget(), u"Ann Lee"_s);
-    for (const QString &text : {u"Bo Lee"_s, u"Cy Dee"_s, u"Di Dee"_s, u"First"_s, u"May"_s, u"1996"_s}) {
+    for (const QString &text :
+         {u"Bo Lee"_s, u"Cy Dee"_s, u"Di Dee"_s, u"First"_s, u"May"_s, u"1996"_s}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClicks(QApplication::focusWidget(), text);
     }

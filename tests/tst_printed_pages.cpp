@@ -16,7 +16,6 @@ Q_DECLARE_METATYPE(WillType)
 
 namespace {
 
-
 // The widest printer margins met on real printers; narrower ones leave more room.
 constexpr double printerMargin = 18;
 
@@ -93,7 +92,8 @@ void tst_PrintedPages::aFullPageIsTightenedToFitLetter()
     QCOMPARE(lines.last().text, u"line 57"_s);
     QVERIFY(lines.last().bottom <= 792 - printerMargin);
     const double pitch = (lines.last().baseline - lines.first().baseline) / 56;
-    QVERIFY2(pitch < QFontMetricsF(QtPrinterPort::paintingFont(u"Courier New"_s, 12, false, false)).lineSpacing(),
+    QVERIFY2(pitch < QFontMetricsF(QtPrinterPort::paintingFont(u"Courier New"_s, 12, false, false))
+                         .lineSpacing(),
              "the spacing was not tightened");
     for (qsizetype i = 1; i < lines.size(); ++i)
         QVERIFY(qAbs(lines.at(i).baseline - lines.at(i - 1).baseline - pitch) < 0.05);
@@ -109,7 +109,8 @@ void tst_PrintedPages::paintedText_data()
     QTest::newRow("tab") << u"Anna\tMaria"_s << u"Anna Maria"_s;
     QTest::newRow("other control characters") << u"a\u0001b\u007fc\u0085d"_s << u"a b c d"_s;
     QTest::newRow("line and paragraph separators") << u"a\u2028b\u2029c"_s << u"a b c"_s;
-    QTest::newRow("printable text unchanged") << u"Zoë Ωμέγα 王 \U0001F600"_s << u"Zoë Ωμέγα 王 \U0001F600"_s;
+    QTest::newRow("printable text unchanged")
+        << u"Zoë Ωμέγα 王 \U0001F600"_s << u"Zoë Ωμέγα 王 \U0001F600"_s;
 }
 
 void tst_PrintedPages::paintedText()
@@ -121,7 +122,8 @@ void tst_PrintedPages::paintedText()
 
 void tst_PrintedPages::bodyFaceIsFixedPitch()
 {
-    for (const QString &family : {u"Courier New"_s, u"No Such Face At All"_s, u"Times New Roman"_s}) {
+    for (const QString &family :
+         {u"Courier New"_s, u"No Such Face At All"_s, u"Times New Roman"_s}) {
         const QFont font = QtPrinterPort::paintingFont(family, 12, false, false);
         QVERIFY2(QFontInfo(font).fixedPitch(), qPrintable(family));
     }

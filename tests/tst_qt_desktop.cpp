@@ -61,9 +61,10 @@ void tst_QtDesktop::launchPassesEachWordAsOneArgument_data()
     QTest::addColumn<QString>("commandLine");
     QTest::addColumn<QStringList>("arguments");
 
-    QTest::newRow("affidavit") << u"write.exe affid.doc"_s << QStringList{u"--writer"_s, u"affid.doc"_s};
-    QTest::newRow("program name in any case") << u"WRITE.EXE affid.doc"_s
-                                              << QStringList{u"--writer"_s, u"affid.doc"_s};
+    QTest::newRow("affidavit") << u"write.exe affid.doc"_s
+                               << QStringList{u"--writer"_s, u"affid.doc"_s};
+    QTest::newRow("program name in any case")
+        << u"WRITE.EXE affid.doc"_s << QStringList{u"--writer"_s, u"affid.doc"_s};
     // Nothing in a file name reaches a shell.
     QTest::newRow("shell characters stay in the argument")
         << u"write.exe \"my file;$(touch pwned) `id`.doc\""_s
@@ -76,7 +77,8 @@ void tst_QtDesktop::launchPassesEachWordAsOneArgument()
     QFETCH(QStringList, arguments);
     const QString written = m_dir.filePath(u"arguments.txt"_s);
     QFile::remove(written);
-    QtProgramLauncher launcher({{u"write.exe"_s, m_recorder, {u"--writer"_s}, u"the word processor"_s}});
+    QtProgramLauncher launcher(
+        {{u"write.exe"_s, m_recorder, {u"--writer"_s}, u"the word processor"_s}});
 
     launcher.launch(commandLine, NormalWindowWithFocus);
 
@@ -100,11 +102,12 @@ void tst_QtDesktop::launchFailureNamesTheProgram_data()
         << QList<ProgramMapping>{{u"write.exe"_s, {}, {}, u"the word processor"_s}}
         << u"write.exe affid.doc"_s << u"the word processor"_s;
     QTest::newRow("help viewer missing")
-        << QList<ProgramMapping>{{u"winhelp.exe"_s, u"/nonexistent/quillmere96-help"_s, {},
+        << QList<ProgramMapping>{{u"winhelp.exe"_s,
+                                  u"/nonexistent/quillmere96-help"_s,
+                                  {},
                                   u"the help viewer"_s}}
         << u"Winhelp.exe QMR95HLP.hlp"_s << u"the help viewer"_s;
-    QTest::newRow("unknown program") << QList<ProgramMapping>{}
-                                     << u"no-such-program-here.exe x"_s
+    QTest::newRow("unknown program") << QList<ProgramMapping>{} << u"no-such-program-here.exe x"_s
                                      << u"no-such-program-here.exe"_s;
 }
 
@@ -125,9 +128,8 @@ void tst_QtDesktop::launchFailureNamesTheProgram()
 void tst_QtDesktop::desktopMappingsFindTheHelpViewerBesideTheProgram()
 {
     const QList<ProgramMapping> mappings = QtProgramLauncher::desktopMappings(u"/opt/q"_s);
-    const auto help = std::find_if(mappings.cbegin(), mappings.cend(), [](const auto &m) {
-        return m.commandName == u"winhelp.exe"_s;
-    });
+    const auto help = std::find_if(mappings.cbegin(), mappings.cend(),
+                                   [](const auto &m) { return m.commandName == u"winhelp.exe"_s; });
     QVERIFY(help != mappings.cend());
     QCOMPARE(help->executable, u"/opt/q/quillmere96-help"_s);
 }
@@ -213,7 +215,8 @@ void tst_QtDesktop::messageBoxAnswers()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     });
     QtMessageBox messages;
-    QCOMPARE(messages.show(u"Would You Like Another Copy Of This Will"_s, style, u"Copies"_s), answer);
+    QCOMPARE(messages.show(u"Would You Like Another Copy Of This Will"_s, style, u"Copies"_s),
+             answer);
     QCOMPARE(seenIcon, icon);
     QCOMPARE(seenTitle, u"Copies"_s);
 }

@@ -133,7 +133,8 @@ void tst_SimpleWills::lines_data()
     for (const WillType type : {WillType::HusbandSimple, WillType::WifeSimple}) {
         const char *name = type == WillType::HusbandSimple ? "HusbandSimple" : "WifeSimple";
         for (const Row &row : shared)
-            QTest::addRow("%s line %d", name, row.number) << type << row.number << row.text << row.style;
+            QTest::addRow("%s line %d", name, row.number)
+                << type << row.number << row.text << row.style;
     }
     // The only places where the two differ.
     QTest::newRow("HusbandSimple line 12")
@@ -186,7 +187,8 @@ void tst_SimpleWills::styleSwitchesAroundTheTitleAndNames()
                           u"line "_s + margin, u"bold off"_s}));
     QCOMPARE(m_printer.operations.last(), u"end document"_s);
     QCOMPARE(m_printer.operations.filter(u"new page"_s).size(), 0);
-    QCOMPARE(m_desktop->pointer.shapes, (QList<PointerShape>{PointerShape::Busy, PointerShape::Default}));
+    QCOMPARE(m_desktop->pointer.shapes,
+             (QList<PointerShape>{PointerShape::Busy, PointerShape::Default}));
     QVERIFY(m_desktop->messages.shown.isEmpty());
 }
 
@@ -248,8 +250,10 @@ void tst_SimpleWills::aFailureStopsTheRunAndIsShownOnce()
     QCOMPARE(m_desktop->messages.shown.size(), 1);
     QCOMPARE(m_desktop->messages.shown.first().prompt, m_printer.failure);
     QCOMPARE(m_desktop->messages.shown.first().style, MessageStyle::OkExclamation);
-    QCOMPARE(m_desktop->messages.shown.first().title, u"Unable To Print, Please Check Your Printer"_s);
-    QCOMPARE(m_desktop->pointer.shapes, (QList<PointerShape>{PointerShape::Busy, PointerShape::Default}));
+    QCOMPARE(m_desktop->messages.shown.first().title,
+             u"Unable To Print, Please Check Your Printer"_s);
+    QCOMPARE(m_desktop->pointer.shapes,
+             (QList<PointerShape>{PointerShape::Busy, PointerShape::Default}));
     QCOMPARE(m_desktop->journal.entries.last(), u"pointer 0"_s); // after the box is closed
 }
 

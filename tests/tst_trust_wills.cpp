@@ -30,8 +30,6 @@ Style styleOf(const RecordingPrinter::PrintedLine &line)
     return line.bold || line.italic ? Style(-1) : Style::Body;
 }
 
-
-
 constexpr std::array trustTypes{WillType::HusbandChildren, WillType::WifeChildren,
                                 WillType::HusbandSiblings, WillType::WifeSiblings,
                                 WillType::SingleParents,   WillType::SingleSiblings};
@@ -60,7 +58,8 @@ private:
         RecordingPrinter printer;
         FakeDesktop desktop;
         FixedReferenceFont font;
-        PrintRun(printer, desktop.pointer, desktop.messages, font).print(willDocument(type), particulars);
+        PrintRun(printer, desktop.pointer, desktop.messages, font)
+            .print(willDocument(type), particulars);
         return printer;
     }
 };

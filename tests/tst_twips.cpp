@@ -18,16 +18,17 @@ void tst_Twips::centredTopLeft_data()
     QTest::addColumn<QSize>("window");
     QTest::addColumn<QPoint>("topLeft");
 
-    QTest::newRow("even differences") << QSize(19200, 10800) << QSize(6690, 5040) << QPoint(6255, 2880);
-    QTest::newRow("odd differences truncate down") << QSize(19215, 10815) << QSize(6690, 5040)
-                                                   << QPoint(6262, 2887);
+    QTest::newRow("even differences")
+        << QSize(19200, 10800) << QSize(6690, 5040) << QPoint(6255, 2880);
+    QTest::newRow("odd differences truncate down")
+        << QSize(19215, 10815) << QSize(6690, 5040) << QPoint(6262, 2887);
     QTest::newRow("same size") << QSize(6690, 5040) << QSize(6690, 5040) << QPoint(0, 0);
     // A screen smaller than the window: the window goes partly off the screen,
     // and an odd negative difference truncates toward zero (-691 / 2 is -345).
     QTest::newRow("negative odd differences truncate toward zero")
         << QSize(6000, 4000) << QSize(6691, 5041) << QPoint(-345, -520);
-    QTest::newRow("negative even differences") << QSize(6000, 4000) << QSize(7000, 5000)
-                                               << QPoint(-500, -500);
+    QTest::newRow("negative even differences")
+        << QSize(6000, 4000) << QSize(7000, 5000) << QPoint(-500, -500);
 }
 
 void tst_Twips::centredTopLeft()

@@ -150,5 +150,8 @@ struct FakeDesktop {
     FakePictureLoader pictures{journal};
     FakeDirectories directories{journal};
 
-    DesktopServices services() { return {screen, pointer, messages, launcher, pictures, directories}; }
+    DesktopServices services()
+    {
+        return {screen, pointer, messages, launcher, pictures, directories};
+    }
 };

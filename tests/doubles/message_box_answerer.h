@@ -34,7 +34,8 @@ private:
             return;
         m_answered = box;
         seen.append({box->windowTitle(), box->text(), box->icon()});
-        QTest::keyClick(QApplication::focusWidget(), keys.value(box->windowTitle(), Qt::Key_Escape));
+        QTest::keyClick(QApplication::focusWidget(),
+                        keys.value(box->windowTitle(), Qt::Key_Escape));
     }
 
     QTimer m_timer;

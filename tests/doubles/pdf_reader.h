@@ -11,10 +11,10 @@
 /// The text of a PDF as the paper shows it, read back with mupdf's structured
 /// text: each printed line with its position, face and size.
 struct PdfLine {
-    QString text;     ///< every character drawn, spaces included, left to right
-    double left = 0;  ///< of the first character, in points
+    QString text; ///< every character drawn, spaces included, left to right
+    double left = 0; ///< of the first character, in points
     double baseline = 0;
-    double top = 0;    ///< of the highest character box
+    double top = 0; ///< of the highest character box
     double bottom = 0; ///< of the lowest character box
     double right = 0;
     QString font; ///< of the first character that is not a space
@@ -31,9 +31,9 @@ struct PdfPage {
 inline QList<PdfPage> readPdf(const QString &fileName, QString *error = nullptr)
 {
     QProcess mutool;
-    mutool.start(QStringLiteral("mutool"), {QStringLiteral("draw"), QStringLiteral("-q"),
-                                            QStringLiteral("-F"), QStringLiteral("stext"),
-                                            QStringLiteral("-o"), QStringLiteral("-"), fileName});
+    mutool.start(QStringLiteral("mutool"),
+                 {QStringLiteral("draw"), QStringLiteral("-q"), QStringLiteral("-F"),
+                  QStringLiteral("stext"), QStringLiteral("-o"), QStringLiteral("-"), fileName});
     if (!mutool.waitForFinished(60000) || mutool.exitCode() != 0) {
         if (error)
             *error = QString::fromLocal8Bit(mutool.readAllStandardError());
@@ -50,7 +50,8 @@ inline QList<PdfPage> readPdf(const QString &fileName, QString *error = nullptr)
     double size = 0;
     const auto finishPage = [&] {
         for (auto &[key, chars] : byBaseline) {
-            std::sort(chars.begin(), chars.end(), [](const Char &a, const Char &b) { return a.x < b.x; });
+            std::sort(chars.begin(), chars.end(),
+                      [](const Char &a, const Char &b) { return a.x < b.x; });
             PdfLine line;
             line.left = chars.first().x;
             line.baseline = chars.first().y;
@@ -82,17 +83,20 @@ inline QList<PdfPage> readPdf(const QString &fileName, QString *error = nullptr)
         if (xml.name() == QLatin1String("page")) {
             if (!pages.isEmpty())
                 finishPage();
-            pages.append({attributes.value(QStringLiteral("width")).toDouble(), attributes.value(QStringLiteral("height")).toDouble(), {}});
+            pages.append({attributes.value(QStringLiteral("width")).toDouble(),
+                          attributes.value(QStringLiteral("height")).toDouble(),
+                          {}});
         } else if (xml.name() == QLatin1String("font")) {
             font = attributes.value(QStringLiteral("name")).toString();
             size = attributes.value(QStringLiteral("size")).toDouble();
         } else if (xml.name() == QLatin1String("char")) {
-            const QList<QStringView> quad = attributes.value(QStringLiteral("quad")).split(QLatin1Char(' '));
+            const QList<QStringView> quad
+                = attributes.value(QStringLiteral("quad")).split(QLatin1Char(' '));
             const double y = attributes.value(QStringLiteral("y")).toDouble();
-            byBaseline[std::lround(y * 100)].append({attributes.value(QStringLiteral("x")).toDouble(), y,
-                                                     quad.at(1).toDouble(), quad.at(7).toDouble(),
-                                                     quad.at(2).toDouble(),
-                                                     attributes.value(QStringLiteral("c")).toString(), font, size});
+            byBaseline[std::lround(y * 100)].append(
+                {attributes.value(QStringLiteral("x")).toDouble(), y, quad.at(1).toDouble(),
+                 quad.at(7).toDouble(), quad.at(2).toDouble(),
+                 attributes.value(QStringLiteral("c")).toString(), font, size});
         }
     }
     if (!pages.isEmpty())

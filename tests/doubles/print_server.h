@@ -9,8 +9,8 @@
 
 /// A private CUPS server with one PDF queue as the default printer, started by
 /// the project's own script. Keep one for a whole test program: the print
-/// system's client library holds on to the first server address it is given. The test process is pointed at it through
-/// CUPS_SERVER, with a HOME of its own so no personal printer options apply.
+/// system's client library holds on to the first server address it is given. The test process is
+/// pointed at it through CUPS_SERVER, with a HOME of its own so no personal printer options apply.
 class PrintServer {
 public:
     static constexpr const char *queue = "quillmere-test";
@@ -32,7 +32,7 @@ public:
         QProcess process;
         process.start(program, arguments);
         return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit
-               && process.exitCode() == 0;
+            && process.exitCode() == 0;
     }
 
     QString jobFile() const { return m_dir.filePath(QStringLiteral("out/job.pdf")); }
@@ -42,7 +42,8 @@ public:
     {
         const QDir spool(m_dir.filePath(QStringLiteral("spool")));
         QStringList documents;
-        for (const QString &name : spool.entryList({QStringLiteral("d*-001")}, QDir::Files, QDir::Name))
+        for (const QString &name :
+             spool.entryList({QStringLiteral("d*-001")}, QDir::Files, QDir::Name))
             documents << spool.filePath(name);
         return documents;
     }

@@ -47,7 +47,7 @@ inline void checkPrintedPages(const QList<PdfPage> &printed, const QList<Compose
         while (visible.at(first).line.style == LineStyle::Heading || visible.at(first).number < 4)
             ++first;
         const double pitch = (lines.last().baseline - lines.at(first).baseline)
-                             / double(visible.last().number - visible.at(first).number);
+            / double(visible.last().number - visible.at(first).number);
         QVERIFY2(pitch > 11.0 && pitch < 15.0, qPrintable(QString::number(pitch)));
 
         for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -61,7 +61,7 @@ inline void checkPrintedPages(const QList<PdfPage> &printed, const QList<Compose
             QVERIFY2(qAbs(line.left - margin) < 0.5, qPrintable(where));
             if (i >= first) {
                 const double at = lines.at(first).baseline
-                                  + pitch * double(visible.at(i).number - visible.at(first).number);
+                    + pitch * double(visible.at(i).number - visible.at(first).number);
                 QVERIFY2(qAbs(line.baseline - at) < 0.05, qPrintable(where));
             }
             // Inside the printable area.

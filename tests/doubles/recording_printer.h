@@ -26,7 +26,11 @@ public:
     std::optional<int> failAt; ///< index into operations of the one that fails
     QString failure = QStringLiteral("The printer is out of paper.");
 
-    void setFontName(const QString &name) override { record(QStringLiteral("font ") + name); m_font = name; }
+    void setFontName(const QString &name) override
+    {
+        record(QStringLiteral("font ") + name);
+        m_font = name;
+    }
     void setFontSize(double points) override
     {
         record(QStringLiteral("size ") + QString::number(points));

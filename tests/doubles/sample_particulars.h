@@ -20,8 +20,8 @@ inline WillParticulars sampleParticulars()
 /// The will type's name, for naming table rows.
 inline const char *willTypeName(WillType type)
 {
-    static const char *const names[] = {"HusbandSimple",   "WifeSimple",    "HusbandChildren",
-                                        "WifeChildren",    "HusbandSiblings", "WifeSiblings",
-                                        "SingleParents",   "SingleSiblings"};
+    static const char *const names[]
+        = {"HusbandSimple",   "WifeSimple",   "HusbandChildren", "WifeChildren",
+           "HusbandSiblings", "WifeSiblings", "SingleParents",   "SingleSiblings"};
     return names[static_cast<int>(type)];
 }
