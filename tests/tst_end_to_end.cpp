@@ -156,6 +156,9 @@ void tst_EndToEnd::openWill(WillType type)
     keys += paths.value(type).split(u' ');
     QVERIFY(xdotool(keys));
     QVERIFY(waitForFocus(catalogueRow(type).caption.toString()));
+    // Let the new window settle before the first key: a key that arrives while
+    // it is still being mapped can be lost.
+    QTest::qWait(150);
 }
 
 void tst_EndToEnd::typeParticulars(WillType type)
