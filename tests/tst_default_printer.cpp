@@ -89,6 +89,14 @@ void tst_DefaultPrinter::faultsAreFailures_data()
     const QString queue = QString::fromLatin1(PrintServer::queue);
     QTest::newRow("no default printer")
         << u"lpadmin"_s << QStringList{u"-x"_s, queue} << u"There is no default printer"_s;
+    // Qt would print on the first queue there is, someone else's printer perhaps.
+    QTest::newRow("queues but none the default")
+        << u"sh"_s
+        << QStringList{u"-c"_s,
+                       u"lpadmin -p other -E -v file:///dev/null -P \"$1\" 2>/dev/null"
+                       u" && lpadmin -x %1"_s.arg(queue),
+                       u"sh"_s, m_server.driver()}
+        << u"There is no default printer"_s;
     QTest::newRow("queue stopped") << u"cupsdisable"_s << QStringList{queue} << u"is stopped"_s;
     QTest::newRow("queue rejecting jobs")
         << u"cupsreject"_s << QStringList{queue} << u"is not accepting jobs"_s;

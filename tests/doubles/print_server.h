@@ -35,6 +35,9 @@ public:
             && process.exitCode() == 0;
     }
 
+    /// The pass-through driver the queue was made with.
+    QString driver() const { return m_dir.filePath(QStringLiteral("ppd/quillmere-test.ppd")); }
+
     QString jobFile() const { return m_dir.filePath(QStringLiteral("out/job.pdf")); }
 
     /// The document of every job the server received, oldest first.
