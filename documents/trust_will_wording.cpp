@@ -143,7 +143,11 @@ QStringList minorsClauseGeneral()
     };
 }
 
-QStringList residueToSpouseThenChildren(const MarriedWords &words)
+namespace {
+
+/// Sub-clause f) to the spouse, and g) giving the spouse's share on if the
+/// spouse dies first; its last two lines say to whom.
+QStringList residueToSpouseThen(const MarriedWords &words, const QString &to, const QString &whoAre)
 {
     return {
         margin + u"f)      To pay or transfer the residue of my"_s,
@@ -151,22 +155,23 @@ QStringList residueToSpouseThenChildren(const MarriedWords &words)
             + u" own use absolutely;"_s,
         margin + u"g)      provided that if my "_s + words.noun + u" should die"_s,
         margin + u"before me: "_s + words.share + u" shall be paid or"_s,
-        margin + u"transferred in equal portions to such of my children"_s,
-        margin + u"as are alive at my death, for their own use absolutely."_s,
+        margin + to,
+        margin + whoAre,
     };
+}
+
+} // namespace
+
+QStringList residueToSpouseThenChildren(const MarriedWords &words)
+{
+    return residueToSpouseThen(words, u"transferred in equal portions to such of my children"_s,
+                               u"as are alive at my death, for their own use absolutely."_s);
 }
 
 QStringList residueToSpouseThenSiblings(const MarriedWords &words)
 {
-    return {
-        margin + u"f)      To pay or transfer the residue of my"_s,
-        margin + u"estate to my "_s + words.noun + u" for "_s + words.possessive
-            + u" own use absolutely;"_s,
-        margin + u"g)      provided that if my "_s + words.noun + u" should die"_s,
-        margin + u"before me: "_s + words.share + u" shall be paid or"_s,
-        margin + u"transferred in equal portions to my sisters and brothers"_s,
-        margin + u"alive at my death, for their own use absolutely."_s,
-    };
+    return residueToSpouseThen(words, u"transferred in equal portions to my sisters and brothers"_s,
+                               u"alive at my death, for their own use absolutely."_s);
 }
 
 QStringList childrensSharesClause()

@@ -36,6 +36,7 @@ private:
     }
     void openWill(WillType type);
     void typeParticulars(WillType type);
+    void printFrom(WillType type, const QString &copiesAnswer);
     void checkJob(const QString &document, WillType type, QSizeF paper);
 
     PrintServer m_server;
@@ -184,6 +185,19 @@ void tst_EndToEnd::typeParticulars(WillType type)
     }
 }
 
+/// Opens the will type's window from the menu, types every box, presses Print
+/// and answers the copies question with the key given.
+void tst_EndToEnd::printFrom(WillType type, const QString &copiesAnswer)
+{
+    openWill(type);
+    if (QTest::currentTestFailed())
+        return;
+    typeParticulars(type);
+    key(u"space"_s); // Tab after the year lands on Print
+    QVERIFY(waitForFocus(u"Copies"_s));
+    key(copiesAnswer);
+}
+
 void tst_EndToEnd::checkJob(const QString &document, WillType type, QSizeF paper)
 {
     QString error;
@@ -217,13 +231,9 @@ void tst_EndToEnd::printsEveryWill()
         {u"-p"_s, QString::fromLatin1(PrintServer::queue), u"-o"_s, u"PageSize="_s + paper}));
     const qsizetype jobsBefore = m_server.jobDocuments().size();
 
-    openWill(type);
+    printFrom(type, u"Escape"_s); // No: the window closes
     if (QTest::currentTestFailed())
         return;
-    typeParticulars(type);
-    key(u"space"_s); // Tab after the year lands on Print
-    QVERIFY(waitForFocus(u"Copies"_s));
-    key(u"Escape"_s); // No: the window closes
 
     QVERIFY(
         QTest::qWaitFor([&] { return m_server.jobDocuments().size() == jobsBefore + 1; }, 20000));
@@ -233,13 +243,10 @@ void tst_EndToEnd::printsEveryWill()
 void tst_EndToEnd::yesGivesTwoCompleteJobs()
 {
     const qsizetype jobsBefore = m_server.jobDocuments().size();
-    openWill(WillType::SingleParents);
+    printFrom(WillType::SingleParents,
+              u"Return"_s); // Yes, the default: one more copy, no more asking
     if (QTest::currentTestFailed())
         return;
-    typeParticulars(WillType::SingleParents);
-    key(u"space"_s);
-    QVERIFY(waitForFocus(u"Copies"_s));
-    key(u"Return"_s); // Yes, the default: one more copy, and no further question
 
     QVERIFY(
         QTest::qWaitFor([&] { return m_server.jobDocuments().size() == jobsBefore + 2; }, 20000));

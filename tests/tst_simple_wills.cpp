@@ -29,22 +29,7 @@ WillParticulars sampleParticulars()
     return particulars;
 }
 
-enum class Style { Body, Heading, Name };
-
-Style styleOf(const RecordingPrinter::PrintedLine &line)
-{
-    if (line.bold && line.italic && line.points == 13.5)
-        return Style::Heading;
-    if (line.bold && !line.italic && line.points == 12)
-        return Style::Name;
-    if (!line.bold && !line.italic && line.points == 12)
-        return Style::Body;
-    return Style(-1);
-}
-
 } // namespace
-
-Q_DECLARE_METATYPE(Style)
 
 class tst_SimpleWills : public QObject {
     Q_OBJECT
@@ -87,47 +72,47 @@ void tst_SimpleWills::lines_data()
     QTest::addColumn<WillType>("type");
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<Style>("style");
+    QTest::addColumn<LineStyle>("style");
 
     struct Row {
         int number;
         QString text;
-        Style style;
+        LineStyle style;
     };
     // clang-format off
     // line  text                                                                 style
     const QList<Row> shared{
-        {1,  QString(),                                                           Style::Body},
-        {3,  QString(),                                                           Style::Body},
-        {4,  QString(17, u' ') + u"THIS IS THE LAST WILL AND TESTAMENT of ,"_s,   Style::Heading},
-        {5,  margin,                                                              Style::Name},
-        {6,  indent + u"John Albert Smith"_s,                                     Style::Name},
-        {7,  QString(),                                                           Style::Body},
-        {8,  margin + u"1.     I HEREBY REVOKE all wills and testamentary"_s,     Style::Body},
-        {11, QString(),                                                           Style::Body},
-        {13, QString(),                                                           Style::Body},
-        {14, indent + u"Mary Anne Smith"_s,                                       Style::Name},
-        {15, margin,                                                              Style::Name},
-        {16, margin + u"to be the sole Executor and Trustee of this my Will."_s,  Style::Body},
-        {17, margin,                                                              Style::Body},
-        {18, margin + u"3.     I GIVE, DEVISE, AND BEQUEST all my property"_s,    Style::Body},
-        {22, margin,                                                              Style::Body},
-        {23, margin + u"IN TESTIMONY WHEREOF I have to this my Last Will and "_s, Style::Body},
-        {24, margin + u"Testament written upon this and the preceding pages of"_s, Style::Body},
-        {25, margin + u"paper, subscribed my name this Twenty First day of"_s,   Style::Body},
-        {26, margin + u"May, A.D. 1996."_s,                                       Style::Body},
-        {27, margin,                                                              Style::Body},
-        {28, margin + u"SIGNED, PUBLISHED, AND )"_s,                              Style::Body},
-        {35, margin + u"same time, who, at the )"_s,                              Style::Body},
-        {41, margin + u"subscribed our names   )"_s,                              Style::Body},
-        {42, margin + u"as witnesses. )"_s + QString(11, u' ') + QString(30, u'_'), Style::Body},
-        {43, margin,                                                              Style::Body},
-        {44, margin,                                                              Style::Body},
-        {45, margin + QString(26, u'_') + QString(4, u' ') + QString(26, u'_'),   Style::Body},
-        {46, QString(22, u' ') + u"witness"_s + QString(26, u' ') + u"witness"_s, Style::Body},
-        {47, margin,                                                              Style::Body},
-        {48, margin,                                                              Style::Body},
-        {49, QString(34, u' ') + u"Page 1 of 1"_s,                                Style::Body},
+        {1,  QString(),                                                           LineStyle::Body},
+        {3,  QString(),                                                           LineStyle::Body},
+        {4,  QString(17, u' ') + u"THIS IS THE LAST WILL AND TESTAMENT of ,"_s,   LineStyle::Heading},
+        {5,  margin,                                                              LineStyle::Name},
+        {6,  indent + u"John Albert Smith"_s,                                     LineStyle::Name},
+        {7,  QString(),                                                           LineStyle::Body},
+        {8,  margin + u"1.     I HEREBY REVOKE all wills and testamentary"_s,     LineStyle::Body},
+        {11, QString(),                                                           LineStyle::Body},
+        {13, QString(),                                                           LineStyle::Body},
+        {14, indent + u"Mary Anne Smith"_s,                                       LineStyle::Name},
+        {15, margin,                                                              LineStyle::Name},
+        {16, margin + u"to be the sole Executor and Trustee of this my Will."_s,  LineStyle::Body},
+        {17, margin,                                                              LineStyle::Body},
+        {18, margin + u"3.     I GIVE, DEVISE, AND BEQUEST all my property"_s,    LineStyle::Body},
+        {22, margin,                                                              LineStyle::Body},
+        {23, margin + u"IN TESTIMONY WHEREOF I have to this my Last Will and "_s, LineStyle::Body},
+        {24, margin + u"Testament written upon this and the preceding pages of"_s, LineStyle::Body},
+        {25, margin + u"paper, subscribed my name this Twenty First day of"_s,   LineStyle::Body},
+        {26, margin + u"May, A.D. 1996."_s,                                       LineStyle::Body},
+        {27, margin,                                                              LineStyle::Body},
+        {28, margin + u"SIGNED, PUBLISHED, AND )"_s,                              LineStyle::Body},
+        {35, margin + u"same time, who, at the )"_s,                              LineStyle::Body},
+        {41, margin + u"subscribed our names   )"_s,                              LineStyle::Body},
+        {42, margin + u"as witnesses. )"_s + QString(11, u' ') + QString(30, u'_'), LineStyle::Body},
+        {43, margin,                                                              LineStyle::Body},
+        {44, margin,                                                              LineStyle::Body},
+        {45, margin + QString(26, u'_') + QString(4, u' ') + QString(26, u'_'),   LineStyle::Body},
+        {46, QString(22, u' ') + u"witness"_s + QString(26, u' ') + u"witness"_s, LineStyle::Body},
+        {47, margin,                                                              LineStyle::Body},
+        {48, margin,                                                              LineStyle::Body},
+        {49, QString(34, u' ') + u"Page 1 of 1"_s,                                LineStyle::Body},
     };
     // clang-format on
     for (const WillType type : {WillType::HusbandSimple, WillType::WifeSimple}) {
@@ -139,16 +124,16 @@ void tst_SimpleWills::lines_data()
     // The only places where the two differ.
     QTest::newRow("HusbandSimple line 12")
         << WillType::HusbandSimple << 12
-        << margin + u"2.     I NOMINATE, CONSTITUTE, AND APPOINT, my wife,"_s << Style::Body;
+        << margin + u"2.     I NOMINATE, CONSTITUTE, AND APPOINT, my wife,"_s << LineStyle::Body;
     QTest::newRow("WifeSimple line 12")
         << WillType::WifeSimple << 12
-        << margin + u"2.     I NOMINATE, CONSTITUTE, AND APPOINT, my Husband,"_s << Style::Body;
+        << margin + u"2.     I NOMINATE, CONSTITUTE, AND APPOINT, my Husband,"_s << LineStyle::Body;
     QTest::newRow("HusbandSimple line 21")
         << WillType::HusbandSimple << 21
-        << margin + u"appointment to my wife for her own use absolutely"_s << Style::Body;
+        << margin + u"appointment to my wife for her own use absolutely"_s << LineStyle::Body;
     QTest::newRow("WifeSimple line 21")
         << WillType::WifeSimple << 21
-        << margin + u"appointment to my Husband for his own use absolutely"_s << Style::Body;
+        << margin + u"appointment to my Husband for his own use absolutely"_s << LineStyle::Body;
 }
 
 void tst_SimpleWills::lines()
@@ -156,14 +141,14 @@ void tst_SimpleWills::lines()
     QFETCH(WillType, type);
     QFETCH(int, number);
     QFETCH(QString, text);
-    QFETCH(Style, style);
+    QFETCH(LineStyle, style);
 
     print(type, sampleParticulars());
 
     QCOMPARE(m_printer.lines.size(), 49);
     const RecordingPrinter::PrintedLine &line = m_printer.lines.at(number - 1);
     QCOMPARE(line.text, text);
-    QCOMPARE(styleOf(line), style);
+    QCOMPARE(printedStyle(line), style);
 }
 
 void tst_SimpleWills::styleSwitchesAroundTheTitleAndNames()
@@ -206,7 +191,7 @@ void tst_SimpleWills::emptyParticularsKeepEveryLine()
 
     QCOMPARE(m_printer.lines.size(), 49);
     QCOMPARE(m_printer.lines.at(5).text, indent);
-    QCOMPARE(styleOf(m_printer.lines.at(5)), Style::Name);
+    QCOMPARE(printedStyle(m_printer.lines.at(5)), LineStyle::Name);
     QCOMPARE(m_printer.lines.at(13).text, indent);
     QCOMPARE(m_printer.lines.at(24).text, margin + u"paper, subscribed my name this  day of"_s);
     QCOMPARE(m_printer.lines.at(25).text, margin + u", A.D. ."_s);
@@ -278,7 +263,7 @@ void tst_SimpleWills::eachRunPrintsTheWholeDocument()
         // The failed run left bold and italic on; the three empty lines that
         // open the next run mark nothing, and from the title on all is alike.
         if (i >= 3)
-            QCOMPARE(styleOf(first.at(i)), styleOf(second.at(i)));
+            QCOMPARE(printedStyle(first.at(i)), printedStyle(second.at(i)));
     }
 }
 

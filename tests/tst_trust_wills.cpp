@@ -16,19 +16,8 @@ namespace {
 const QString margin(14, u' ');
 const QString indent(30, u' ');
 
-enum class Style { Body, Heading, Name };
-
 /// How a table row's text is held against the printed line.
 enum class Match { Exact, Prefix, Pattern };
-
-Style styleOf(const RecordingPrinter::PrintedLine &line)
-{
-    if (line.bold && line.italic && line.points == 13.5)
-        return Style::Heading;
-    if (line.bold && !line.italic && line.points == 12)
-        return Style::Name;
-    return line.bold || line.italic ? Style(-1) : Style::Body;
-}
 
 constexpr std::array trustTypes{WillType::HusbandChildren, WillType::WifeChildren,
                                 WillType::HusbandSiblings, WillType::WifeSiblings,
@@ -36,7 +25,6 @@ constexpr std::array trustTypes{WillType::HusbandChildren, WillType::WifeChildre
 
 } // namespace
 
-Q_DECLARE_METATYPE(Style)
 Q_DECLARE_METATYPE(Match)
 
 class tst_TrustWills : public QObject {
@@ -71,46 +59,46 @@ void tst_TrustWills::lines_data()
     QTest::addColumn<int>("line");
     QTest::addColumn<Match>("match");
     QTest::addColumn<QString>("text");
-    QTest::addColumn<Style>("style");
+    QTest::addColumn<LineStyle>("style");
 
     struct Row {
         int page;
         int line;
         Match match;
         QString text;
-        Style style;
+        LineStyle style;
     };
     // clang-format off
     // page, line, how matched, text, style: the same in all six trust wills
     const QList<Row> shared{
-        {1, 4, Match::Exact, QString(17, u' ') + u"THIS IS THE LAST WILL AND TESTAMENT of ,"_s, Style::Heading},
-        {1, 6, Match::Exact, indent + u"John Albert Smith"_s, Style::Name},
-        {1, 8, Match::Prefix, margin + u"1.     I HEREBY REVOKE all wills and testamentary"_s, Style::Body},
-        {1, 12, Match::Prefix, margin + u"2.     I NOMINATE, CONSTITUTE, AND APPOINT, "_s, Style::Body},
-        {1, 14, Match::Exact, indent + u"Mary Anne Smith"_s, Style::Name},
-        {1, 15, Match::Exact, margin, Style::Name},
-        {1, 16, Match::Exact, margin + u"to be the sole Executor and Trustee of this my Will."_s, Style::Body},
-        {1, 18, Match::Exact, margin + u"CONSTITUTE AND APPOINT"_s, Style::Body},
-        {1, 19, Match::Exact, margin, Style::Body},
-        {1, 20, Match::Exact, indent + u"Peter James Brown"_s, Style::Name},
-        {1, 21, Match::Exact, margin, Style::Name},
-        {1, 22, Match::Exact, margin + u"to be the sole Executor and Trustee of this my Will."_s, Style::Body},
-        {1, 23, Match::Exact, margin, Style::Body},
-        {1, 24, Match::Exact, margin + u"3.     I GIVE, DEVISE, AND BEQUEST all my property of"_s, Style::Body},
-        {1, 28, Match::Exact, margin + u"trusts, namely:"_s, Style::Body},
-        {1, 29, Match::Prefix, QString(21, u' ') + u"a)      To use his or her discretion in the"_s, Style::Body},
-        {1, 45, Match::Prefix, QString(21, u' ') + u"b)      To use his or her discretion in making"_s, Style::Body},
-        {1, 52, Match::Prefix, QString(21, u' ') + u"c)      To make any division of my estate"_s, Style::Body},
-        {1, 55, Match::Exact, margin, Style::Body},
-        {1, 56, Match::Exact, margin, Style::Body},
-        {1, 57, Match::Exact, QString(36, u' ') + u"Page 1 of 3"_s, Style::Body},
-        {2, 1, Match::Exact, margin, Style::Body},
-        {2, 3, Match::Exact, margin, Style::Body},
-        {2, 4, Match::Pattern, margin + u"\\S"_s, Style::Body},
-        {2, 15, Match::Prefix, QString(21, u' ') + u"d)      To make a distribution of assets"_s, Style::Body},
-        {2, 24, Match::Prefix, margin + u"e)      To pay my just debts, funeral, and"_s, Style::Body},
-        {2, 39, Match::Prefix, margin + u"f)      To "_s, Style::Body},
-        {2, 57, Match::Exact, QString(34, u' ') + u"Page 2 of 3"_s, Style::Body},
+        {1, 4, Match::Exact, QString(17, u' ') + u"THIS IS THE LAST WILL AND TESTAMENT of ,"_s, LineStyle::Heading},
+        {1, 6, Match::Exact, indent + u"John Albert Smith"_s, LineStyle::Name},
+        {1, 8, Match::Prefix, margin + u"1.     I HEREBY REVOKE all wills and testamentary"_s, LineStyle::Body},
+        {1, 12, Match::Prefix, margin + u"2.     I NOMINATE, CONSTITUTE, AND APPOINT, "_s, LineStyle::Body},
+        {1, 14, Match::Exact, indent + u"Mary Anne Smith"_s, LineStyle::Name},
+        {1, 15, Match::Exact, margin, LineStyle::Name},
+        {1, 16, Match::Exact, margin + u"to be the sole Executor and Trustee of this my Will."_s, LineStyle::Body},
+        {1, 18, Match::Exact, margin + u"CONSTITUTE AND APPOINT"_s, LineStyle::Body},
+        {1, 19, Match::Exact, margin, LineStyle::Body},
+        {1, 20, Match::Exact, indent + u"Peter James Brown"_s, LineStyle::Name},
+        {1, 21, Match::Exact, margin, LineStyle::Name},
+        {1, 22, Match::Exact, margin + u"to be the sole Executor and Trustee of this my Will."_s, LineStyle::Body},
+        {1, 23, Match::Exact, margin, LineStyle::Body},
+        {1, 24, Match::Exact, margin + u"3.     I GIVE, DEVISE, AND BEQUEST all my property of"_s, LineStyle::Body},
+        {1, 28, Match::Exact, margin + u"trusts, namely:"_s, LineStyle::Body},
+        {1, 29, Match::Prefix, QString(21, u' ') + u"a)      To use his or her discretion in the"_s, LineStyle::Body},
+        {1, 45, Match::Prefix, QString(21, u' ') + u"b)      To use his or her discretion in making"_s, LineStyle::Body},
+        {1, 52, Match::Prefix, QString(21, u' ') + u"c)      To make any division of my estate"_s, LineStyle::Body},
+        {1, 55, Match::Exact, margin, LineStyle::Body},
+        {1, 56, Match::Exact, margin, LineStyle::Body},
+        {1, 57, Match::Exact, QString(36, u' ') + u"Page 1 of 3"_s, LineStyle::Body},
+        {2, 1, Match::Exact, margin, LineStyle::Body},
+        {2, 3, Match::Exact, margin, LineStyle::Body},
+        {2, 4, Match::Pattern, margin + u"\\S"_s, LineStyle::Body},
+        {2, 15, Match::Prefix, QString(21, u' ') + u"d)      To make a distribution of assets"_s, LineStyle::Body},
+        {2, 24, Match::Prefix, margin + u"e)      To pay my just debts, funeral, and"_s, LineStyle::Body},
+        {2, 39, Match::Prefix, margin + u"f)      To "_s, LineStyle::Body},
+        {2, 57, Match::Exact, QString(34, u' ') + u"Page 2 of 3"_s, LineStyle::Body},
     };
     // clang-format on
     for (const WillType type : trustTypes) {
@@ -122,73 +110,73 @@ void tst_TrustWills::lines_data()
     // clang-format off
     // will type, page, line, how matched, text, style: where the six differ
     const QList<std::pair<WillType, Row>> particular{
-        {WillType::HusbandChildren, {1, 12, Match::Exact, margin + u"2.     I NOMINATE, CONSTITUTE, AND APPOINT, my wife,"_s, Style::Body}},
-        {WillType::WifeChildren,    {1, 12, Match::Exact, margin + u"2.     I NOMINATE, CONSTITUTE, AND APPOINT, my Husband,"_s, Style::Body}},
-        {WillType::HusbandSiblings, {1, 12, Match::Exact, margin + u"2.     I NOMINATE, CONSTITUTE, AND APPOINT, my wife,"_s, Style::Body}},
-        {WillType::WifeSiblings,    {1, 12, Match::Exact, margin + u"2.     I NOMINATE, CONSTITUTE, AND APPOINT, my husband,"_s, Style::Body}},
-        {WillType::SingleParents,   {1, 12, Match::Exact, margin + u"2.     I NOMINATE, CONSTITUTE, AND APPOINT, "_s, Style::Body}},
-        {WillType::SingleSiblings,  {1, 12, Match::Exact, margin + u"2.     I NOMINATE, CONSTITUTE, AND APPOINT, "_s, Style::Body}},
-        {WillType::HusbandChildren, {1, 17, Match::Exact, margin + u"If she is unable or unwilling to act, I THEN NOMINATE,"_s, Style::Body}},
-        {WillType::WifeChildren,    {1, 17, Match::Exact, margin + u"If he is unable or unwilling to act, I THEN NOMINATE,"_s, Style::Body}},
-        {WillType::WifeSiblings,    {1, 17, Match::Exact, margin + u"If he is unable or unwilling to act, I THEN NOMINATE,"_s, Style::Body}},
-        {WillType::SingleSiblings,  {1, 17, Match::Exact, margin + u"If she is unable or unwilling to act, I THEN NOMINATE,"_s, Style::Body}},
+        {WillType::HusbandChildren, {1, 12, Match::Exact, margin + u"2.     I NOMINATE, CONSTITUTE, AND APPOINT, my wife,"_s, LineStyle::Body}},
+        {WillType::WifeChildren,    {1, 12, Match::Exact, margin + u"2.     I NOMINATE, CONSTITUTE, AND APPOINT, my Husband,"_s, LineStyle::Body}},
+        {WillType::HusbandSiblings, {1, 12, Match::Exact, margin + u"2.     I NOMINATE, CONSTITUTE, AND APPOINT, my wife,"_s, LineStyle::Body}},
+        {WillType::WifeSiblings,    {1, 12, Match::Exact, margin + u"2.     I NOMINATE, CONSTITUTE, AND APPOINT, my husband,"_s, LineStyle::Body}},
+        {WillType::SingleParents,   {1, 12, Match::Exact, margin + u"2.     I NOMINATE, CONSTITUTE, AND APPOINT, "_s, LineStyle::Body}},
+        {WillType::SingleSiblings,  {1, 12, Match::Exact, margin + u"2.     I NOMINATE, CONSTITUTE, AND APPOINT, "_s, LineStyle::Body}},
+        {WillType::HusbandChildren, {1, 17, Match::Exact, margin + u"If she is unable or unwilling to act, I THEN NOMINATE,"_s, LineStyle::Body}},
+        {WillType::WifeChildren,    {1, 17, Match::Exact, margin + u"If he is unable or unwilling to act, I THEN NOMINATE,"_s, LineStyle::Body}},
+        {WillType::WifeSiblings,    {1, 17, Match::Exact, margin + u"If he is unable or unwilling to act, I THEN NOMINATE,"_s, LineStyle::Body}},
+        {WillType::SingleSiblings,  {1, 17, Match::Exact, margin + u"If she is unable or unwilling to act, I THEN NOMINATE,"_s, LineStyle::Body}},
         // f) line 2 names the spouse and the spouse's pronoun; g) line 1 the spouse
-        {WillType::HusbandChildren, {2, 40, Match::Pattern, margin + u".*\\bwife\\b.*\\bHer\\b"_s, Style::Body}},
-        {WillType::WifeChildren,    {2, 40, Match::Pattern, margin + u".*\\bHusband\\b.*\\bHis\\b"_s, Style::Body}},
-        {WillType::HusbandSiblings, {2, 40, Match::Pattern, margin + u".*\\bwife\\b.*\\bHer\\b"_s, Style::Body}},
-        {WillType::WifeSiblings,    {2, 40, Match::Pattern, margin + u".*\\bhusband\\b.*\\bhis\\b"_s, Style::Body}},
-        {WillType::HusbandChildren, {2, 41, Match::Exact, margin + u"g)      provided that if my wife should die"_s, Style::Body}},
-        {WillType::WifeChildren,    {2, 41, Match::Exact, margin + u"g)      provided that if my Husband should die"_s, Style::Body}},
-        {WillType::WifeSiblings,    {2, 41, Match::Exact, margin + u"g)      provided that if my husband should die"_s, Style::Body}},
-        {WillType::HusbandChildren, {2, 42, Match::Pattern, margin + u".*my wife's share"_s, Style::Body}},
-        {WillType::WifeChildren,    {2, 42, Match::Pattern, margin + u".*my Husband's share"_s, Style::Body}},
-        {WillType::HusbandSiblings, {2, 42, Match::Pattern, margin + u".*That share"_s, Style::Body}},
-        {WillType::WifeSiblings,    {2, 42, Match::Pattern, margin + u".*That share"_s, Style::Body}},
+        {WillType::HusbandChildren, {2, 40, Match::Pattern, margin + u".*\\bwife\\b.*\\bHer\\b"_s, LineStyle::Body}},
+        {WillType::WifeChildren,    {2, 40, Match::Pattern, margin + u".*\\bHusband\\b.*\\bHis\\b"_s, LineStyle::Body}},
+        {WillType::HusbandSiblings, {2, 40, Match::Pattern, margin + u".*\\bwife\\b.*\\bHer\\b"_s, LineStyle::Body}},
+        {WillType::WifeSiblings,    {2, 40, Match::Pattern, margin + u".*\\bhusband\\b.*\\bhis\\b"_s, LineStyle::Body}},
+        {WillType::HusbandChildren, {2, 41, Match::Exact, margin + u"g)      provided that if my wife should die"_s, LineStyle::Body}},
+        {WillType::WifeChildren,    {2, 41, Match::Exact, margin + u"g)      provided that if my Husband should die"_s, LineStyle::Body}},
+        {WillType::WifeSiblings,    {2, 41, Match::Exact, margin + u"g)      provided that if my husband should die"_s, LineStyle::Body}},
+        {WillType::HusbandChildren, {2, 42, Match::Pattern, margin + u".*my wife's share"_s, LineStyle::Body}},
+        {WillType::WifeChildren,    {2, 42, Match::Pattern, margin + u".*my Husband's share"_s, LineStyle::Body}},
+        {WillType::HusbandSiblings, {2, 42, Match::Pattern, margin + u".*That share"_s, LineStyle::Body}},
+        {WillType::WifeSiblings,    {2, 42, Match::Pattern, margin + u".*That share"_s, LineStyle::Body}},
         // clause 4, and the second page turn
-        {WillType::HusbandChildren, {2, 46, Match::Prefix, margin + u"4.     I DECLARE that in this my will"_s, Style::Body}},
-        {WillType::WifeSiblings,    {2, 46, Match::Prefix, margin + u"4.     I DECLARE that in this my will"_s, Style::Body}},
-        {WillType::SingleParents,   {2, 51, Match::Prefix, margin + u"4.     I DECLARE that in this my will"_s, Style::Body}},
-        {WillType::SingleSiblings,  {2, 53, Match::Prefix, margin + u"4.     I DECLARE that in this my will"_s, Style::Body}},
-        {WillType::HusbandChildren, {2, 53, Match::Prefix, margin + u"5.     If any of my children should become entitled"_s, Style::Body}},
-        {WillType::WifeChildren,    {2, 55, Match::Exact, margin, Style::Body}},
-        {WillType::HusbandSiblings, {2, 52, Match::Exact, margin, Style::Body}},
-        {WillType::SingleParents,   {2, 55, Match::Exact, margin, Style::Body}},
-        {WillType::SingleSiblings,  {2, 56, Match::Exact, margin, Style::Body}},
-        {WillType::SingleSiblings,  {2, 44, Match::Exact, margin, Style::Body}},
-        {WillType::SingleSiblings,  {2, 45, Match::Prefix, margin + u"g)      If any of my above stated brothers and"_s, Style::Body}},
-        {WillType::SingleSiblings,  {2, 39, Match::Prefix, margin + u"f)      To divide the reside of my estate"_s, Style::Body}},
-        {WillType::SingleParents,   {2, 39, Match::Prefix, margin + u"f)      To divide the residue of my estate into"_s, Style::Body}},
-        {WillType::SingleParents,   {2, 42, Match::Prefix, margin + u"g)      provided that if one of my parents"_s, Style::Body}},
-        {WillType::SingleParents,   {2, 46, Match::Prefix, margin + u"h)      provided that if both my parents should"_s, Style::Body}},
+        {WillType::HusbandChildren, {2, 46, Match::Prefix, margin + u"4.     I DECLARE that in this my will"_s, LineStyle::Body}},
+        {WillType::WifeSiblings,    {2, 46, Match::Prefix, margin + u"4.     I DECLARE that in this my will"_s, LineStyle::Body}},
+        {WillType::SingleParents,   {2, 51, Match::Prefix, margin + u"4.     I DECLARE that in this my will"_s, LineStyle::Body}},
+        {WillType::SingleSiblings,  {2, 53, Match::Prefix, margin + u"4.     I DECLARE that in this my will"_s, LineStyle::Body}},
+        {WillType::HusbandChildren, {2, 53, Match::Prefix, margin + u"5.     If any of my children should become entitled"_s, LineStyle::Body}},
+        {WillType::WifeChildren,    {2, 55, Match::Exact, margin, LineStyle::Body}},
+        {WillType::HusbandSiblings, {2, 52, Match::Exact, margin, LineStyle::Body}},
+        {WillType::SingleParents,   {2, 55, Match::Exact, margin, LineStyle::Body}},
+        {WillType::SingleSiblings,  {2, 56, Match::Exact, margin, LineStyle::Body}},
+        {WillType::SingleSiblings,  {2, 44, Match::Exact, margin, LineStyle::Body}},
+        {WillType::SingleSiblings,  {2, 45, Match::Prefix, margin + u"g)      If any of my above stated brothers and"_s, LineStyle::Body}},
+        {WillType::SingleSiblings,  {2, 39, Match::Prefix, margin + u"f)      To divide the reside of my estate"_s, LineStyle::Body}},
+        {WillType::SingleParents,   {2, 39, Match::Prefix, margin + u"f)      To divide the residue of my estate into"_s, LineStyle::Body}},
+        {WillType::SingleParents,   {2, 42, Match::Prefix, margin + u"g)      provided that if one of my parents"_s, LineStyle::Body}},
+        {WillType::SingleParents,   {2, 46, Match::Prefix, margin + u"h)      provided that if both my parents should"_s, LineStyle::Body}},
         // page 3
-        {WillType::HusbandChildren, {3, 3, Match::Exact, margin, Style::Body}},
-        {WillType::HusbandChildren, {3, 4, Match::Prefix, margin + u"18"_s, Style::Body}},
-        {WillType::WifeChildren,    {3, 13, Match::Prefix, margin + u"6.     If any person, other than my own children,"_s, Style::Body}},
-        {WillType::WifeChildren,    {3, 23, Match::Exact, margin + u"7.     It is my wish and instructions that my Husband be"_s, Style::Body}},
-        {WillType::HusbandChildren, {3, 23, Match::Exact, margin + u"7.     It is my wish and instructions that my wife be"_s, Style::Body}},
-        {WillType::HusbandChildren, {3, 24, Match::Pattern, margin + u".*\\bwife\\b"_s, Style::Body}},
-        {WillType::WifeChildren,    {3, 26, Match::Pattern, margin + u".*,$"_s, Style::Body}},
-        {WillType::WifeChildren,    {3, 27, Match::Exact, margin, Style::Body}},
-        {WillType::WifeChildren,    {3, 28, Match::Exact, indent + u"Susan Jane Brown"_s, Style::Name}},
-        {WillType::WifeChildren,    {3, 29, Match::Exact, margin, Style::Body}},
-        {WillType::WifeChildren,    {3, 30, Match::Exact, margin + u"IN TESTIMONY WHEREOF I have to this my Last Will and "_s, Style::Body}},
-        {WillType::HusbandSiblings, {3, 4, Match::Exact, margin, Style::Body}},
-        {WillType::HusbandSiblings, {3, 5, Match::Prefix, margin + u"5.     If any person shall become"_s, Style::Body}},
-        {WillType::WifeSiblings,    {3, 15, Match::Exact, margin, Style::Body}},
-        {WillType::WifeSiblings,    {3, 16, Match::Prefix, margin + u"IN TESTIMONY WHEREOF"_s, Style::Body}},
-        {WillType::SingleParents,   {3, 3, Match::Exact, margin, Style::Body}},
-        {WillType::SingleParents,   {3, 4, Match::Pattern, margin + u"\\S"_s, Style::Body}},
-        {WillType::SingleParents,   {3, 7, Match::Prefix, margin + u"5.     If any person shall become"_s, Style::Body}},
-        {WillType::SingleParents,   {3, 18, Match::Prefix, margin + u"IN TESTIMONY WHEREOF"_s, Style::Body}},
-        {WillType::SingleParents,   {3, 21, Match::Exact, margin + u"May, A.D. 1996."_s, Style::Body}},
-        {WillType::SingleSiblings,  {3, 1, Match::Exact, margin, Style::Body}},
-        {WillType::SingleSiblings,  {3, 2, Match::Pattern, margin + u"\\S"_s, Style::Body}},
-        {WillType::SingleSiblings,  {3, 6, Match::Prefix, margin + u"5.     If any person shall become"_s, Style::Body}},
-        {WillType::SingleSiblings,  {3, 17, Match::Prefix, margin + u"IN TESTIMONY WHEREOF"_s, Style::Body}},
-        {WillType::SingleSiblings,  {3, 43, Match::Exact, QString(34, u' ') + u"Page 3 of 3"_s, Style::Body}},
-        {WillType::SingleParents,   {3, 44, Match::Exact, QString(34, u' ') + u"Page 3 of 3"_s, Style::Body}},
-        {WillType::HusbandSiblings, {3, 42, Match::Exact, QString(34, u' ') + u"Page 3 of 3"_s, Style::Body}},
-        {WillType::WifeChildren,    {3, 56, Match::Exact, QString(34, u' ') + u"Page 3 of 3"_s, Style::Body}},
+        {WillType::HusbandChildren, {3, 3, Match::Exact, margin, LineStyle::Body}},
+        {WillType::HusbandChildren, {3, 4, Match::Prefix, margin + u"18"_s, LineStyle::Body}},
+        {WillType::WifeChildren,    {3, 13, Match::Prefix, margin + u"6.     If any person, other than my own children,"_s, LineStyle::Body}},
+        {WillType::WifeChildren,    {3, 23, Match::Exact, margin + u"7.     It is my wish and instructions that my Husband be"_s, LineStyle::Body}},
+        {WillType::HusbandChildren, {3, 23, Match::Exact, margin + u"7.     It is my wish and instructions that my wife be"_s, LineStyle::Body}},
+        {WillType::HusbandChildren, {3, 24, Match::Pattern, margin + u".*\\bwife\\b"_s, LineStyle::Body}},
+        {WillType::WifeChildren,    {3, 26, Match::Pattern, margin + u".*,$"_s, LineStyle::Body}},
+        {WillType::WifeChildren,    {3, 27, Match::Exact, margin, LineStyle::Body}},
+        {WillType::WifeChildren,    {3, 28, Match::Exact, indent + u"Susan Jane Brown"_s, LineStyle::Name}},
+        {WillType::WifeChildren,    {3, 29, Match::Exact, margin, LineStyle::Body}},
+        {WillType::WifeChildren,    {3, 30, Match::Exact, margin + u"IN TESTIMONY WHEREOF I have to this my Last Will and "_s, LineStyle::Body}},
+        {WillType::HusbandSiblings, {3, 4, Match::Exact, margin, LineStyle::Body}},
+        {WillType::HusbandSiblings, {3, 5, Match::Prefix, margin + u"5.     If any person shall become"_s, LineStyle::Body}},
+        {WillType::WifeSiblings,    {3, 15, Match::Exact, margin, LineStyle::Body}},
+        {WillType::WifeSiblings,    {3, 16, Match::Prefix, margin + u"IN TESTIMONY WHEREOF"_s, LineStyle::Body}},
+        {WillType::SingleParents,   {3, 3, Match::Exact, margin, LineStyle::Body}},
+        {WillType::SingleParents,   {3, 4, Match::Pattern, margin + u"\\S"_s, LineStyle::Body}},
+        {WillType::SingleParents,   {3, 7, Match::Prefix, margin + u"5.     If any person shall become"_s, LineStyle::Body}},
+        {WillType::SingleParents,   {3, 18, Match::Prefix, margin + u"IN TESTIMONY WHEREOF"_s, LineStyle::Body}},
+        {WillType::SingleParents,   {3, 21, Match::Exact, margin + u"May, A.D. 1996."_s, LineStyle::Body}},
+        {WillType::SingleSiblings,  {3, 1, Match::Exact, margin, LineStyle::Body}},
+        {WillType::SingleSiblings,  {3, 2, Match::Pattern, margin + u"\\S"_s, LineStyle::Body}},
+        {WillType::SingleSiblings,  {3, 6, Match::Prefix, margin + u"5.     If any person shall become"_s, LineStyle::Body}},
+        {WillType::SingleSiblings,  {3, 17, Match::Prefix, margin + u"IN TESTIMONY WHEREOF"_s, LineStyle::Body}},
+        {WillType::SingleSiblings,  {3, 43, Match::Exact, QString(34, u' ') + u"Page 3 of 3"_s, LineStyle::Body}},
+        {WillType::SingleParents,   {3, 44, Match::Exact, QString(34, u' ') + u"Page 3 of 3"_s, LineStyle::Body}},
+        {WillType::HusbandSiblings, {3, 42, Match::Exact, QString(34, u' ') + u"Page 3 of 3"_s, LineStyle::Body}},
+        {WillType::WifeChildren,    {3, 56, Match::Exact, QString(34, u' ') + u"Page 3 of 3"_s, LineStyle::Body}},
     };
     // clang-format on
     for (const auto &[type, row] : particular)
@@ -203,7 +191,7 @@ void tst_TrustWills::lines()
     QFETCH(int, line);
     QFETCH(Match, match);
     QFETCH(QString, text);
-    QFETCH(Style, style);
+    QFETCH(LineStyle, style);
 
     const RecordingPrinter printer = print(type, sampleParticulars());
     const auto lines = printer.page(page);
@@ -221,7 +209,7 @@ void tst_TrustWills::lines()
         QVERIFY2(QRegularExpression(u'^' + text).match(printed.text).hasMatch(), qPrintable(where));
         break;
     }
-    QCOMPARE(styleOf(printed), style);
+    QCOMPARE(printedStyle(printed), style);
 }
 
 void tst_TrustWills::pagesAndTotals_data()

@@ -4,6 +4,7 @@
 #include "print_run.h"
 #include "printer_port.h"
 
+#include <QMetaType>
 #include <QStringList>
 
 #include <optional>
@@ -89,6 +90,21 @@ private:
     bool m_italic = false;
     int m_page = 1;
 };
+
+Q_DECLARE_METATYPE(LineStyle)
+
+/// The style a recorded line was printed in, from the font state it was
+/// printed with; a state that is none of the three gives LineStyle(-1).
+inline LineStyle printedStyle(const RecordingPrinter::PrintedLine &line)
+{
+    if (line.bold && line.italic && line.points == 13.5)
+        return LineStyle::Heading;
+    if (line.bold && !line.italic && line.points == 12)
+        return LineStyle::Name;
+    if (!line.bold && !line.italic && line.points == 12)
+        return LineStyle::Body;
+    return LineStyle(-1);
+}
 
 /// The reference font of every data-entry window's hidden box.
 class FixedReferenceFont final : public ReferenceFontSource {
