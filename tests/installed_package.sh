@@ -3,10 +3,11 @@
 # puts where, validates its desktop entry and AppStream metadata, then starts
 # the installed program from another directory and prints one will to a test
 # print server.
-#   installed_package.sh BUILD_DIR END_TO_END_TEST
+#   installed_package.sh BUILD_DIR END_TO_END_TEST WITH_DISPLAY
 set -euo pipefail
 build=$(realpath "$1")
 end_to_end=$(realpath "$2")
+with_display=$(realpath "$3")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -34,5 +35,5 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/org.quillmere.Quillmere
 # The installed program, started through its launcher from elsewhere, prints.
 cd "$work"
 QUILLMERE_PROGRAM=$root/usr/bin/quillmere96 \
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$end_to_end" "printsEveryWill:Will6 on A4"
+    "$with_display" "$end_to_end" "printsEveryWill:Will6 on A4"
 echo "installed_package: $(basename "$package") installs, validates and prints"

@@ -15,7 +15,7 @@ Q_DECLARE_METATYPE(WillType)
 // The real program, started from another directory on a real display, driven
 // from the keyboard alone through its menus and windows, printing every will
 // to a real print server, whose received PDFs are read back and checked line
-// by line. Runs under xvfb-run; keys go in through the X test extension.
+// by line. Runs under tools/with_display.sh; keys go in through the X test extension.
 class tst_EndToEnd : public QObject {
     Q_OBJECT
 
@@ -71,7 +71,7 @@ bool tst_EndToEnd::waitForFocus(const QString &windowName)
 
 void tst_EndToEnd::initTestCase()
 {
-    QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"), "run under xvfb-run");
+    QVERIFY2(qEnvironmentVariableIsSet("DISPLAY"), "run under tools/with_display.sh");
     QVERIFY(m_server.start(u"A4"_s));
     // The program built here, from a fresh copy of its directory; or, for the
     // package test, the installed program named by QUILLMERE_PROGRAM.
@@ -95,12 +95,17 @@ void tst_EndToEnd::initTestCase()
     m_program.start(program, {});
     QVERIFY(m_program.waitForStarted());
     // Found once it is shown: a slow start (a sanitizer build) maps it late.
-    QVERIFY(QTest::qWaitFor(
+    const bool shown = QTest::qWaitFor(
         [&] {
-            return xdotool({u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Quillmere$"_s},
+            return m_program.state() == QProcess::NotRunning
+                || xdotool({u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Quillmere$"_s},
                            &m_mainWindow);
         },
-        60000));
+        60000);
+    QVERIFY2(
+        m_program.state() == QProcess::Running,
+        qPrintable(u"the program ended at start-up with status %1"_s.arg(m_program.exitCode())));
+    QVERIFY2(shown, "the main window was not shown within a minute");
     m_mainWindow = m_mainWindow.split(u'\n').first();
 }
 

@@ -6,7 +6,7 @@ to the X server mapping its first top-level window; repeats, and reports the
 median. Compares Quillmere 96 with the simplest Qt program that shows a window
 of the same size with a picture and a menu bar (bench_startup_floor).
 
-    xvfb-run -a tools/bench_startup.py build/dev/program
+    tools/with_display.sh tools/bench_startup.py build/dev/program
 """
 import ctypes
 import ctypes.util
@@ -33,7 +33,7 @@ MAP_NOTIFY = 19
 
 display = xlib.XOpenDisplay(None)
 if not display:
-    sys.exit("bench_startup.py: no X display (run it under xvfb-run)")
+    sys.exit("bench_startup.py: no X display (run it under tools/with_display.sh)")
 xlib.XSelectInput(display, xlib.XDefaultRootWindow(display), SUBSTRUCTURE_NOTIFY_MASK)
 xlib.XFlush(display)
 event = ctypes.create_string_buffer(192)
