@@ -34,7 +34,10 @@ cookie_name_hex=4d49542d4d414749432d434f4f4b49452d31 # MIT-MAGIC-COOKIE-1
 printf 'ffff 0000  0000  0012 %s 0010 %s\n' "$cookie_name_hex" "$(mcookie)" |
     xauth -q -f "$auth" nmerge -
 
-Xvfb -displayfd 3 -nolisten tcp -auth "$auth" "${server_args[@]}" \
+# -noreset: by default the server starts afresh whenever its last client
+# disconnects, and a client that connects meanwhile is turned away; the tests
+# poll the display with short-lived clients while the program starts.
+Xvfb -displayfd 3 -nolisten tcp -noreset -auth "$auth" "${server_args[@]}" \
     3>"$dir/display" 2>"$dir/xvfb.log" &
 xvfb=$!
 for _ in $(seq 600); do
