@@ -1,19 +1,14 @@
 #!/usr/bin/env bash
 # Runs a command on a virtual X display of its own, and stops that display
 # afterwards, waiting until it is gone.
-#   with_display.sh [-s "Xvfb arguments"] COMMAND [ARGUMENTS...]
+#   with_display.sh COMMAND [ARGUMENTS...]
 #
 # The X server picks a free display number itself (-displayfd) and reports it
 # once it accepts connections, so two of these never race for one number, and
 # a display that some other X server on the machine holds is never taken.
 # Only clients with the display's cookie may connect.
 set -euo pipefail
-server_args=(-screen 0 1280x1024x24)
-if [[ ${1-} == -s ]]; then
-    read -r -a server_args <<<"$2"
-    shift 2
-fi
-(($# > 0)) || { echo "usage: with_display.sh [-s \"Xvfb arguments\"] COMMAND..." >&2; exit 2; }
+(($# > 0)) || { echo "usage: with_display.sh COMMAND [ARGUMENTS...]" >&2; exit 2; }
 
 dir=$(mktemp -d)
 xvfb=
@@ -35,9 +30,9 @@ printf 'ffff 0000  0000  0012 %s 0010 %s\n' "$cookie_name_hex" "$(mcookie)" |
     xauth -q -f "$auth" nmerge -
 
 # -noreset: by default the server starts afresh whenever its last client
-# disconnects, and a client that connects meanwhile is turned away; the tests
-# poll the display with short-lived clients while the program starts.
-Xvfb -displayfd 3 -nolisten tcp -noreset -auth "$auth" "${server_args[@]}" \
+# disconnects, dropping every client still setting up its connection; the
+# tests poll the display with short-lived clients while the program starts.
+Xvfb -displayfd 3 -nolisten tcp -noreset -auth "$auth" -screen 0 1280x1024x24 \
     3>"$dir/display" 2>"$dir/xvfb.log" &
 xvfb=$!
 for _ in $(seq 600); do
