@@ -14,8 +14,10 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QtEndian>
 
 #include <algorithm>
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
@@ -82,21 +84,36 @@ QtProgramLauncher::QtProgramLauncher(QList<ProgramMapping> mappings)
 
 QList<ProgramMapping> QtProgramLauncher::desktopMappings(const QString &programDirectory)
 {
-    ProgramMapping wordProcessor{u"write.exe"_s, {}, {}, u"the word processor"_s};
-    if (const QString office = QStandardPaths::findExecutable(u"soffice"_s); !office.isEmpty()) {
-        wordProcessor.executable = office;
-        wordProcessor.leadingArguments = {u"--writer"_s};
-        wordProcessor.description = u"the word processor (LibreOffice Writer)"_s;
-    } else if (const QString opener = QStandardPaths::findExecutable(u"xdg-open"_s);
-               !opener.isEmpty()) {
-        wordProcessor.executable = opener;
-        wordProcessor.description = u"the desktop's program for documents"_s;
+    // The programs are looked up when they are launched, after start-up has
+    // made the program's own directory the working directory.
+    return {
+        {u"write.exe"_s, u"soffice"_s, {u"--writer"_s, u"-n"_s},
+         u"the word processor (LibreOffice Writer)"_s},
+        {u"write.exe"_s, u"xdg-open"_s, {}, u"the desktop's program for documents"_s},
+        {u"winhelp.exe"_s, QDir(programDirectory).filePath(u"quillmere96-help"_s), {},
+         u"the help viewer"_s},
+    };
+}
+
+QString QtProgramLauncher::findExecutable(const QString &name)
+{
+    if (name.isEmpty())
+        return {};
+    if (QDir::isAbsolutePath(name)) {
+        const QFileInfo file(name);
+        return file.isFile() && file.isExecutable() ? name : QString();
     }
-    ProgramMapping helpViewer{u"winhelp.exe"_s,
-                              QDir(programDirectory).filePath(u"quillmere96-help"_s),
-                              {},
-                              u"the help viewer"_s};
-    return {wordProcessor, helpViewer};
+    if (name.contains(u'/'))
+        return {};
+    QStringList directories;
+    for (const QString &entry :
+         qEnvironmentVariable("PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts)) {
+        if (QDir::isAbsolutePath(entry))
+            directories << entry;
+    }
+    if (directories.isEmpty())
+        return {};
+    return QStandardPaths::findExecutable(name, directories);
 }
 
 void QtProgramLauncher::launch(const QString &commandLine, int /*windowStyle*/)
@@ -108,22 +125,30 @@ void QtProgramLauncher::launch(const QString &commandLine, int /*windowStyle*/)
         throw Failure(u"There is no program to start."_s);
     const QString name = words.takeFirst();
 
+    // The user is told of the program by what it is, never by the name the
+    // command line gives it.
     QString executable;
     QStringList arguments;
-    QString description = u"the program \"%1\""_s.arg(name);
-    const auto mapping = std::find_if(m_mappings.cbegin(), m_mappings.cend(), [&](const auto &m) {
-        return m.commandName.compare(name, Qt::CaseInsensitive) == 0;
-    });
-    if (mapping != m_mappings.cend()) {
-        executable = mapping->executable;
-        arguments = mapping->leadingArguments;
-        description = mapping->description;
-    } else {
-        executable = QStandardPaths::findExecutable(name);
+    QString description;
+    for (const ProgramMapping &mapping : m_mappings) {
+        if (mapping.commandName.compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        if (description.isEmpty())
+            description = mapping.description;
+        executable = findExecutable(mapping.executable);
+        if (!executable.isEmpty()) {
+            arguments = mapping.leadingArguments;
+            description = mapping.description;
+            break;
+        }
+    }
+    if (description.isEmpty()) {
+        description = u"the program \"%1\""_s.arg(name);
+        executable = findExecutable(name);
     }
     if (executable.isEmpty())
-        throw Failure(u"Unable to start %1 for \"%2\": it is not installed on this computer."_s.arg(
-            description, name));
+        throw Failure(
+            u"Unable to start %1: it is not installed on this computer."_s.arg(description));
     arguments += words;
 
     // The file names go to the program as arguments, never through a shell.
@@ -140,14 +165,70 @@ void QtProgramLauncher::launch(const QString &commandLine, int /*windowStyle*/)
             u"Unable to start %1 (%2): %3"_s.arg(description, executable, process.errorString()));
 }
 
+namespace {
+
+/// The length a Windows bitmap's headers declare for its file, or 0 when the
+/// data is not a bitmap. A reader given a bitmap cut short shows the pixels it
+/// has over black, so the length is checked before it reads.
+qint64 declaredBitmapLength(const QByteArray &header)
+{
+    constexpr qsizetype fileHeaderSize = 14;
+    constexpr qsizetype infoHeaderSize = 40;
+    if (!header.startsWith("BM"))
+        return 0;
+    if (header.size() < fileHeaderSize + infoHeaderSize)
+        return fileHeaderSize + infoHeaderSize;
+    const auto at = [&](qsizetype offset) {
+        return qFromLittleEndian<quint32>(header.constData() + offset);
+    };
+    const qint64 fileSize = at(2);
+    const qint64 pixelsStart = at(10);
+    qint64 pixelsSize = at(34);
+    const quint32 compression = at(30);
+    // Uncompressed pixels may leave their size 0: it follows from the picture's.
+    constexpr quint32 uncompressed = 0;
+    constexpr quint32 bitFields = 3;
+    if (compression == uncompressed || compression == bitFields) {
+        const qint64 width = std::abs(qint64(qFromLittleEndian<qint32>(header.constData() + 18)));
+        const qint64 height = std::abs(qint64(qFromLittleEndian<qint32>(header.constData() + 22)));
+        const qint64 bitsPerPixel = qFromLittleEndian<quint16>(header.constData() + 28);
+        // Sizes past any real picture are left to the reader to refuse.
+        constexpr qint64 largest = 1 << 20;
+        if (width <= largest && height <= largest && bitsPerPixel <= 32)
+            pixelsSize = std::max(pixelsSize, (width * bitsPerPixel + 31) / 32 * 4 * height);
+    }
+    return std::max(fileSize, pixelsStart + pixelsSize);
+}
+
+} // namespace
+
 QImage QtPictureLoader::load(const QString &fileName)
 {
-    QImageReader reader(fileName);
+    const QFileInfo info(fileName);
+    const QString shown = info.absoluteFilePath();
+    const auto failure = [&](const QString &what) {
+        return Failure(u"The picture file \"%1\" %2."_s.arg(shown, what));
+    };
+    if (info.isDir())
+        throw failure(u"is a folder, not a picture"_s);
+    if (!info.exists())
+        throw failure(u"was not found"_s);
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw failure(file.error() == QFileDevice::PermissionsError
+                          ? u"cannot be read: permission denied"_s
+                          : u"cannot be read: %1"_s.arg(file.errorString()));
+    }
+    if (const qint64 declared = declaredBitmapLength(file.peek(64)); file.size() < declared) {
+        throw failure(u"is incomplete: it holds %1 of the %2 bytes the picture needs"_s.arg(
+            file.size())
+                          .arg(declared));
+    }
+    QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);
     QImage image = reader.read();
     if (image.isNull())
-        throw Failure(u"The picture file \"%1\" could not be loaded: %2."_s.arg(
-            QFileInfo(fileName).absoluteFilePath(), reader.errorString()));
+        throw failure(u"could not be loaded: %1"_s.arg(reader.errorString()));
     return image;
 }
 

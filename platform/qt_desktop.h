@@ -29,10 +29,14 @@ public:
 
 /// How a program named in a command line is started on this desktop: the
 /// executable, the arguments put before the command line's own, and the words
-/// that name it to the user when it cannot be started.
+/// that name it to the user when it cannot be started. A command line's
+/// program may have several mappings: the first whose executable is found
+/// at launch is started.
 struct ProgramMapping {
     QString commandName; ///< as the command line names it, compared without case
-    QString executable; ///< empty when the desktop has no such program
+    /// An absolute path, or a bare name looked up in the PATH when the program
+    /// is launched; empty when the desktop has no such program.
+    QString executable;
     QStringList leadingArguments;
     QString description;
 };
@@ -42,9 +46,18 @@ public:
     explicit QtProgramLauncher(QList<ProgramMapping> mappings);
 
     /// The word processor and the help viewer of this desktop: "write.exe" is
-    /// LibreOffice Writer where it is installed, else the desktop's opener for
-    /// the file; "winhelp.exe" is the help viewer beside the program.
+    /// LibreOffice Writer where it is installed, which makes a new document
+    /// from the file so that saving never overwrites the file delivered with
+    /// the program; else the desktop's opener for the file. "winhelp.exe" is
+    /// the help viewer beside the program.
     static QList<ProgramMapping> desktopMappings(const QString &programDirectory);
+
+    /// The executable a mapping or command line names: an absolute path as
+    /// it is, a bare name looked up in the directories of the PATH. Relative
+    /// PATH entries (".", "", "bin") are passed over, and so is any other
+    /// relative name: what starts must never depend on the working directory.
+    /// Empty when nothing executable is found.
+    static QString findExecutable(const QString &name);
 
     void launch(const QString &commandLine, int windowStyle) override;
 

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 class tst_QtDesktop : public QObject {
@@ -23,10 +25,14 @@ private slots:
     void launchFailureNamesTheProgram_data();
     void launchFailureNamesTheProgram();
     void desktopMappingsFindTheHelpViewerBesideTheProgram();
+    void theAffidavitOpensAsANewDocument();
+    void programsAreFoundAtLaunchOnTheAbsolutePath_data();
+    void programsAreFoundAtLaunchOnTheAbsolutePath();
+    void aMissingWordProcessorIsNamedForTheUser();
 
     void loadsTheDeliveredPicture();
-    void pictureFailureNamesTheFile_data();
-    void pictureFailureNamesTheFile();
+    void pictureFailureNamesTheFileAndSaysWhy_data();
+    void pictureFailureNamesTheFileAndSaysWhy();
 
     void changeDirectoryFailureIsRaised();
 
@@ -34,9 +40,50 @@ private slots:
     void messageBoxAnswers();
 
 private:
+    /// Writes the recorder into a directory under a name of its own choosing.
+    bool placeRecorder(const QString &directory, const QString &name);
+    /// The lines the recorder wrote in a directory, once it has run.
+    QStringList recordedLines(const QString &directory);
+
     QTemporaryDir m_dir;
     QString m_recorder;
 };
+
+namespace {
+
+/// Sets PATH for the life of a test and puts the old one back.
+class PathFor {
+public:
+    explicit PathFor(const QString &path)
+        : m_saved(qgetenv("PATH"))
+    {
+        qputenv("PATH", path.toLocal8Bit());
+    }
+    ~PathFor() { qputenv("PATH", m_saved); }
+    PathFor(const PathFor &) = delete;
+    PathFor &operator=(const PathFor &) = delete;
+
+private:
+    QByteArray m_saved;
+};
+
+/// Makes a directory the working directory for the life of a test.
+class WorkingDirectory {
+public:
+    explicit WorkingDirectory(const QString &path)
+        : m_saved(QDir::currentPath())
+    {
+        QDir::setCurrent(path);
+    }
+    ~WorkingDirectory() { QDir::setCurrent(m_saved); }
+    WorkingDirectory(const WorkingDirectory &) = delete;
+    WorkingDirectory &operator=(const WorkingDirectory &) = delete;
+
+private:
+    QString m_saved;
+};
+
+} // namespace
 
 void tst_QtDesktop::initTestCase()
 {
@@ -44,16 +91,35 @@ void tst_QtDesktop::initTestCase()
     // A stand-in program that writes where its standard output goes, then each
     // of its arguments on a line of its own.
     m_recorder = m_dir.filePath(u"recorder"_s);
-    QFile script(m_recorder);
-    QVERIFY(script.open(QIODevice::WriteOnly));
+    QVERIFY(placeRecorder(m_dir.path(), u"recorder"_s));
+}
+
+bool tst_QtDesktop::placeRecorder(const QString &directory, const QString &name)
+{
+    // It finds its own tools whatever PATH the test gives it.
+    QFile script(QDir(directory).filePath(name));
+    if (!script.open(QIODevice::WriteOnly))
+        return false;
     script.write("#!/bin/sh\n"
+                 "PATH=/usr/bin:/bin\n"
                  "out=\"$(dirname \"$0\")/arguments.txt\"\n"
                  "where=$(readlink /proc/$$/fd/1)\n"
                  "echo \"$where\" > \"$out.tmp\"\n"
                  "for a in \"$@\"; do printf '%s\\n' \"$a\"; done >> \"$out.tmp\"\n"
                  "mv \"$out.tmp\" \"$out\"\n");
     script.close();
-    QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+QStringList tst_QtDesktop::recordedLines(const QString &directory)
+{
+    const QString written = QDir(directory).filePath(u"arguments.txt"_s);
+    if (!QTest::qWaitFor([&] { return QFile::exists(written); }, 10000))
+        return {};
+    QFile file(written);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 void tst_QtDesktop::launchPassesEachWordAsOneArgument_data()
@@ -82,10 +148,8 @@ void tst_QtDesktop::launchPassesEachWordAsOneArgument()
 
     launcher.launch(commandLine, NormalWindowWithFocus);
 
-    QTRY_VERIFY(QFile::exists(written));
-    QFile file(written);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+    QStringList lines = recordedLines(m_dir.path());
+    QVERIFY(!lines.isEmpty());
     QCOMPARE(lines.takeFirst(), u"/dev/null"_s); // the launched program never holds our output
     QCOMPARE(lines, arguments);
     QVERIFY(!QFile::exists(m_dir.filePath(u"pwned"_s)));
@@ -134,6 +198,94 @@ void tst_QtDesktop::desktopMappingsFindTheHelpViewerBesideTheProgram()
     QCOMPARE(help->executable, u"/opt/q/quillmere96-help"_s);
 }
 
+void tst_QtDesktop::theAffidavitOpensAsANewDocument()
+{
+    // GIVEN the word processor on the PATH (here the recorder in its place)
+    QTemporaryDir tools;
+    QVERIFY(placeRecorder(tools.path(), u"soffice"_s));
+    PathFor path(tools.path());
+    QtProgramLauncher launcher(QtProgramLauncher::desktopMappings(u"/opt/q"_s));
+
+    // WHEN the menu's command line is launched
+    launcher.launch(u"write.exe affid.doc"_s, NormalWindowWithFocus);
+
+    // THEN the delivered form is the template of a new document, so that
+    // saving asks for a name of its own.
+    QStringList lines = recordedLines(tools.path());
+    QVERIFY(!lines.isEmpty());
+    lines.removeFirst();
+    QCOMPARE(lines, (QStringList{u"--writer"_s, u"-n"_s, u"affid.doc"_s}));
+}
+
+void tst_QtDesktop::programsAreFoundAtLaunchOnTheAbsolutePath_data()
+{
+    QTest::addColumn<QString>("relativeEntries"); // put before the absolute one
+
+    QTest::newRow("dot first") << u"."_s;
+    QTest::newRow("empty entry first") << u""_s;
+    QTest::newRow("relative directory first") << u"bin"_s;
+    QTest::newRow("all three") << u".::bin"_s;
+}
+
+void tst_QtDesktop::programsAreFoundAtLaunchOnTheAbsolutePath()
+{
+    QFETCH(QString, relativeEntries);
+    // GIVEN a planted soffice in the starting directory and in a relative
+    // "bin" under it, the program started from there with only the
+    // relative PATH entries
+    QTemporaryDir start;
+    QVERIFY(QDir(start.path()).mkdir(u"bin"_s));
+    for (const QString &planted : {start.filePath(u"soffice"_s), start.filePath(u"bin/soffice"_s)}) {
+        QFile script(planted);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n: > \"$(/usr/bin/dirname \"$0\")/planted-ran\"\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    WorkingDirectory startedFrom(start.path());
+    std::optional<PathFor> path(std::in_place, relativeEntries);
+    QtProgramLauncher launcher(QtProgramLauncher::desktopMappings(u"/opt/q"_s));
+
+    // WHEN the word processor is installed on an absolute PATH entry after
+    // the launcher was made, and the affidavit is opened
+    QTemporaryDir tools;
+    QVERIFY(placeRecorder(tools.path(), u"soffice"_s));
+    path.emplace(relativeEntries + QDir::listSeparator() + tools.path());
+    launcher.launch(u"write.exe affid.doc"_s, NormalWindowWithFocus);
+
+    // THEN the one on the absolute entry runs, found when it was launched;
+    // one launch starts one program, so the planted ones did not.
+    QVERIFY(!recordedLines(tools.path()).isEmpty());
+    QVERIFY(!QFile::exists(start.filePath(u"planted-ran"_s)));
+    QVERIFY(!QFile::exists(start.filePath(u"bin/planted-ran"_s)));
+
+    // and with no absolute entry at all, nothing is found rather than a
+    // planted program.
+    path.emplace(relativeEntries);
+    QVERIFY_THROWS_EXCEPTION(Failure, launcher.launch(u"write.exe affid.doc"_s, NormalWindowWithFocus));
+    QVERIFY_THROWS_EXCEPTION(Failure, launcher.launch(u"soffice affid.doc"_s, NormalWindowWithFocus));
+    QTest::qWait(200);
+    QVERIFY(!QFile::exists(start.filePath(u"planted-ran"_s)));
+    QVERIFY(!QFile::exists(start.filePath(u"bin/planted-ran"_s)));
+}
+
+void tst_QtDesktop::aMissingWordProcessorIsNamedForTheUser()
+{
+    // GIVEN a desktop with neither the word processor nor an opener
+    QTemporaryDir empty;
+    PathFor path(empty.path());
+    QtProgramLauncher launcher(QtProgramLauncher::desktopMappings(u"/opt/q"_s));
+    try {
+        launcher.launch(u"write.exe affid.doc"_s, NormalWindowWithFocus);
+        QFAIL("the launch did not fail");
+    } catch (const Failure &failure) {
+        // The user is told what is missing in words they know.
+        QVERIFY2(failure.message().contains(u"LibreOffice Writer"_s), qPrintable(failure.message()));
+        QVERIFY2(!failure.message().contains(u"write.exe"_s, Qt::CaseInsensitive),
+                 qPrintable(failure.message()));
+    }
+}
+
 void tst_QtDesktop::loadsTheDeliveredPicture()
 {
     QtPictureLoader loader;
@@ -141,30 +293,61 @@ void tst_QtDesktop::loadsTheDeliveredPicture()
     QCOMPARE(picture.size(), QSize(446, 336));
 }
 
-void tst_QtDesktop::pictureFailureNamesTheFile_data()
+void tst_QtDesktop::pictureFailureNamesTheFileAndSaysWhy_data()
 {
-    QTest::addColumn<QByteArray>("content"); // empty: no file at all
-    QTest::newRow("missing") << QByteArray();
-    QTest::newRow("not a picture") << QByteArray("this is not a bitmap\n");
-    QTest::newRow("truncated bitmap") << QByteArray("BM\x36\x00\x00\x00\x00\x00", 8);
+    QTest::addColumn<QString>("made"); // "missing", "folder", "unreadable" or "content"
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("said");
+
+    QFile delivered(QStringLiteral(QUILLMERE_PROGRAM_DIR "/qmr96.rle"));
+    QVERIFY(delivered.open(QIODevice::ReadOnly));
+    const QByteArray picture = delivered.readAll();
+
+    QTest::newRow("missing") << u"missing"_s << QByteArray() << u"was not found"_s;
+    QTest::newRow("a folder") << u"folder"_s << QByteArray() << u"is a folder, not a picture"_s;
+    QTest::newRow("unreadable") << u"unreadable"_s << picture
+                                << u"cannot be read: permission denied"_s;
+    QTest::newRow("not a picture") << u"content"_s << QByteArray("this is not a bitmap\n")
+                                   << u"could not be loaded"_s;
+    QTest::newRow("header cut short") << u"content"_s << QByteArray("BM\x36\x00\x00\x00\x00\x00", 8)
+                                      << u"is incomplete"_s;
+    // The reader shows the part it has over black, as though whole.
+    QTest::newRow("pixels cut short")
+        << u"content"_s << picture.left(picture.size() / 2) << u"is incomplete"_s;
+    QTest::newRow("last byte missing")
+        << u"content"_s << picture.left(picture.size() - 1) << u"is incomplete"_s;
 }
 
-void tst_QtDesktop::pictureFailureNamesTheFile()
+void tst_QtDesktop::pictureFailureNamesTheFileAndSaysWhy()
 {
+    QFETCH(QString, made);
     QFETCH(QByteArray, content);
-    const QString path = m_dir.filePath(u"qmr96.rle"_s);
-    QFile::remove(path);
-    if (!content.isEmpty()) {
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"qmr96.rle"_s);
+    if (made == u"folder"_s) {
+        QVERIFY(QDir(dir.path()).mkdir(u"qmr96.rle"_s));
+    } else if (made != u"missing"_s) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(content);
+        file.close();
+        if (made == u"unreadable"_s) {
+            QVERIFY(file.setPermissions(QFile::WriteOwner));
+            // An administrator reads every file whatever its permissions.
+            if (::access(QFile::encodeName(path).constData(), R_OK) == 0)
+                QSKIP("Files without read permission are readable to this user.");
+        }
     }
+
     QtPictureLoader loader;
     try {
-        loader.load(path);
-        QFAIL("the picture loaded");
+        const QImage image = loader.load(path);
+        QFAIL(qPrintable(u"the picture loaded, %1 by %2"_s.arg(image.width()).arg(image.height())));
     } catch (const Failure &failure) {
         QVERIFY2(failure.message().contains(path), qPrintable(failure.message()));
+        QVERIFY2(failure.message().contains(said), qPrintable(failure.message()));
+        QVERIFY2(!failure.message().contains(u"File not found"_s), qPrintable(failure.message()));
     }
 }
 
