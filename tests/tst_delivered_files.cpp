@@ -43,7 +43,9 @@ private slots:
     void cleanup();
     void startUpFromAnotherDirectoryFindsTheFiles();
     void aMissingPictureFailsNamingIt();
+    void theAffidavitOpensInTheWordProcessor_data();
     void theAffidavitOpensInTheWordProcessor();
+    void theHelpViewerShowsTheHelp_data();
     void theHelpViewerShowsTheHelp();
 
 private:
@@ -94,33 +96,88 @@ void tst_DeliveredFiles::aMissingPictureFailsNamingIt()
     }
 }
 
+void tst_DeliveredFiles::theAffidavitOpensInTheWordProcessor_data()
+{
+    QTest::addColumn<QString>("phrase");
+
+    QTest::newRow("title") << u"AFFIDAVIT OF EXECUTION OF WILL"_s;
+    QTest::newRow("officer's part") << u"SWORN BEFORE ME"_s;
+    QTest::newRow("testator swears where the declaration is completed")
+        << u"where the declaration of the testator above is completed and signed, by the testator"_s;
+    QTest::newRow("signed at its end") << u"The testator signed the will at its end"_s;
+    QTest::newRow("unaltered since signing") << u"The will is unaltered since it was signed"_s;
+    QTest::newRow("alterations initialled before signing")
+        << u"was made before the will was signed and was initialled"_s;
+    QTest::newRow("never stapled to the will")
+        << u"Do not staple, pin or clip this affidavit to the original will"_s;
+}
+
 void tst_DeliveredFiles::theAffidavitOpensInTheWordProcessor()
 {
-    // The word processor itself reads the document, with a profile of its own.
-    QTemporaryDir home;
-    QProcess office;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"HOME"_s, home.path());
-    office.setProcessEnvironment(environment);
-    office.start(u"soffice"_s,
-                 {u"--headless"_s, u"--convert-to"_s, u"txt:Text"_s, u"--outdir"_s, home.path(),
-                  QStringLiteral(QUILLMERE_PROGRAM_DIR "/affid.doc")});
-    QVERIFY(office.waitForFinished(180000));
-    QFile text(home.filePath(u"affid.txt"_s));
-    QVERIFY2(text.open(QIODevice::ReadOnly),
-             qPrintable(QString::fromLocal8Bit(office.readAllStandardError())));
-    const QString affidavit = QString::fromUtf8(text.readAll());
-    QVERIFY(affidavit.contains(u"AFFIDAVIT OF EXECUTION OF WILL"_s));
-    QVERIFY(affidavit.contains(u"SWORN BEFORE ME"_s));
+    QFETCH(QString, phrase);
+
+    // The word processor itself reads the document, with a profile of its own;
+    // it is slow to start, so every row reads the text it made once.
+    static const QString affidavit = [] {
+        QTemporaryDir home;
+        QProcess office;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"HOME"_s, home.path());
+        office.setProcessEnvironment(environment);
+        office.start(u"soffice"_s,
+                     {u"--headless"_s, u"--convert-to"_s, u"txt:Text"_s, u"--outdir"_s, home.path(),
+                      QStringLiteral(QUILLMERE_PROGRAM_DIR "/affid.doc")});
+        if (!office.waitForFinished(180000))
+            return QString();
+        QFile text(home.filePath(u"affid.txt"_s));
+        if (!text.open(QIODevice::ReadOnly)) {
+            qWarning("%s", qPrintable(QString::fromLocal8Bit(office.readAllStandardError())));
+            return QString();
+        }
+        return QString::fromUtf8(text.readAll()).simplified();
+    }();
+    QVERIFY2(!affidavit.isEmpty(), "the word processor did not read affid.doc");
+    QVERIFY2(affidavit.contains(phrase), qPrintable(phrase));
+}
+
+void tst_DeliveredFiles::theHelpViewerShowsTheHelp_data()
+{
+    QTest::addColumn<QString>("phrase");
+    QTest::addColumn<bool>("present");
+
+    QTest::newRow("title") << u"Quillmere 96 Help"_s << true;
+    QTest::newRow("keeps nothing") << u"stores nothing"_s << true;
+    QTest::newRow("print again, never alter by hand")
+        << u"print the will again. Never change a printed will by hand"_s << true;
+    QTest::newRow("no date filled in by hand") << u"fill it in so that it matches"_s << false;
+    QTest::newRow("one signed copy") << u"Sign one copy only"_s << true;
+    QTest::newRow("witnesses initial every page")
+        << u"You and both witnesses initial every page"_s << true;
+    QTest::newRow("witness not a beneficiary's partner")
+        << u"civil partner of a beneficiary"_s << true;
+    QTest::newRow("simple will if the spouse dies first")
+        << u"the will gives nothing to anyone, and it names no other executor"_s << true;
+    QTest::newRow("siblings counted on signing")
+        << u"brothers and sisters are counted on the day you sign"_s << true;
+    QTest::newRow("young child's share")
+        << u"until the child reaches the age of majority"_s << true;
+    QTest::newRow("what prints") << u"What a window shows is exactly what prints"_s << true;
+    QTest::newRow("name too long") << u"is too long to print on this paper"_s << true;
+    QTest::newRow("print spool kept") << u"PreserveJobFiles No"_s << true;
+    QTest::newRow("no launcher names") << u".exe"_s << false;
 }
 
 void tst_DeliveredFiles::theHelpViewerShowsTheHelp()
 {
+    QFETCH(QString, phrase);
+    QFETCH(bool, present);
+
     HelpViewer viewer;
     QVERIFY(viewer.open(QStringLiteral(QUILLMERE_PROGRAM_DIR "/QMR95HLP.hlp")));
-    const QString help = viewer.findChild<QTextBrowser *>(u"helpText"_s)->toPlainText();
-    QVERIFY(help.contains(u"Quillmere 96 Help"_s));
-    QVERIFY(help.contains(u"stores nothing"_s, Qt::CaseInsensitive));
+    const QString help
+        = viewer.findChild<QTextBrowser *>(u"helpText"_s)->toPlainText().simplified();
+    QVERIFY2(help.contains(phrase, Qt::CaseInsensitive) == present,
+             qPrintable((present ? u"missing: "_s : u"must not appear: "_s) + phrase));
     QVERIFY(!viewer.open(u"/nonexistent/QMR95HLP.hlp"_s));
 }
 
