@@ -2,7 +2,7 @@
 
 #include "main_menu.h"
 #include "qt_desktop.h"
-#include "will_particulars.h"
+#include "will_particulars_model.h"
 #include "will_printer.h"
 #include "will_windows.h"
 
@@ -21,7 +21,7 @@ public:
 
 private:
     QtDesktop m_desktop;
-    WillParticulars m_particulars;
+    WillParticularsModel m_particulars;
     DefaultPrinterWillPrinter m_printer;
     WillWindows m_willWindows;
     MainMenu m_mainMenu;

@@ -2,6 +2,68 @@
 
 #include "failure.h"
 
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// What the user calls a particular, in a message about it.
+QString describe(Particular particular)
+{
+    switch (particular) {
+    case Particular::TestatorName:
+        return u"The name of the person the will is for"_s;
+    case Particular::FirstNominee:
+        return u"The name of the spouse or executor"_s;
+    case Particular::AlternateExecutor:
+        return u"The name of the alternate executor"_s;
+    case Particular::GuardianName:
+        return u"The name of the guardian"_s;
+    case Particular::SigningDay:
+        return u"The day of the month"_s;
+    case Particular::SigningMonth:
+        return u"The month"_s;
+    case Particular::SigningYear:
+        return u"The year"_s;
+    }
+    return {};
+}
+
+/// Characters as the user counts them: a letter outside the basic plane is
+/// one, and the invisible marks that set a particular apart are none.
+qsizetype userCharacters(QStringView text)
+{
+    qsizetype count = 0;
+    for (const uint c : text.toUcs4()) {
+        if (QChar::category(char32_t(c)) != QChar::Other_Format)
+            ++count;
+    }
+    return count;
+}
+
+/// The message for a line too wide for the paper, naming the particular that
+/// makes it so: the longest one on the line.
+QString tooLongMessage(const ComposedLine &line, qsizetype charactersThatFit)
+{
+    const auto longest = std::max_element(
+        line.particulars.cbegin(), line.particulars.cend(),
+        [](const ParticularSpan &a, const ParticularSpan &b) { return a.length < b.length; });
+    if (longest == line.particulars.cend())
+        return u"A line of the will is too long to print on this paper."_s;
+    const QStringView text(line.text);
+    const qsizetype length = userCharacters(text.mid(longest->start, longest->length));
+    const qsizetype around = userCharacters(text) - length;
+    const qsizetype fit = std::max<qsizetype>(
+        0, userCharacters(text.left(std::min(charactersThatFit, text.size()))) - around);
+    return u"%1 is too long to print on this paper: %2 characters, at most %3 fit. Shorten it "
+           u"and print again."_s.arg(describe(longest->particular))
+        .arg(length)
+        .arg(fit);
+}
+
+} // namespace
+
 PrintRun::PrintRun(PrinterPort &printer, MousePointer &pointer, MessageBox &messages,
                    const ReferenceFontSource &referenceFont)
     : m_printer(printer)
@@ -36,7 +98,11 @@ void PrintRun::printPages(const QList<ComposedPage> &pages)
                 switchStyle(current, line.style);
                 current = line.style;
             }
-            m_printer.printLine(line.text);
+            try {
+                m_printer.printLine(line.text);
+            } catch (const LineTooLong &tooLong) {
+                throw Failure(tooLongMessage(line, tooLong.charactersThatFit()));
+            }
         }
         if (page + 1 < pages.size())
             m_printer.newPage();

@@ -26,7 +26,7 @@ SpouseWords spouseWords(WillType type)
 QList<WillLine> DispositionClause(const SpouseWords &words)
 {
     return {
-        clauseLine(3, u"I GIVE, DEVISE, AND BEQUEST all my property"_s),
+        clauseLine(3, u"I GIVE, DEVISE, AND BEQUEATH all my property"_s),
         bodyLine(u"of every nature and kind, wherever situated, including"_s),
         bodyLine(u"all property over which I may have a general power of"_s),
         bodyLine(u"appointment"_s + words.giftEnding),

@@ -18,8 +18,8 @@ namespace TrustWording {
 QStringList dispositionOpening()
 {
     return {
-        margin + u"3.     I GIVE, DEVISE, AND BEQUEST all my property of"_s,
-        margin + u"every nature and kind and wherever situated, including"_s,
+        margin + u"3.     I GIVE, DEVISE, AND BEQUEATH all my property of"_s,
+        margin + u"every nature and kind, wherever situated, including"_s,
         margin + u"all property over which I may have a general power of"_s,
         margin + u"appointment, to my Trustee upon the following"_s,
         margin + u"trusts, namely:"_s,
@@ -44,7 +44,7 @@ QStringList trustPowerA()
         margin + u"of my death, without being liable for any loss, and"_s,
         margin + u"any investment or asset so retained shall be deemed"_s,
         margin + u"to be an authorized investment for all purposes of"_s,
-        margin + u"this my will;"_s,
+        margin + u"this my Will;"_s,
     };
 }
 
@@ -69,12 +69,12 @@ QStringList trustPowerC()
         margin + u"it, either wholly or in part, in the assets forming"_s,
         margin + u"my estate at the time of my death or at the time"_s,
         margin + u"of such division, setting aside or payment, as the"_s,
-        margin + u"case may be; and for that purpose my trustees"_s,
-        margin + u"shall fix, in their absolute discretion, the value"_s,
-        margin + u"of my estate or of any part of it, and their"_s,
+        margin + u"case may be; and for that purpose my Trustee"_s,
+        margin + u"shall fix, in his or her absolute discretion, the value"_s,
+        margin + u"of my estate or of any part of it, and his or her"_s,
         margin + u"decision shall be binding upon all persons"_s,
         margin + u"concerned; and in making any such valuation my"_s,
-        margin + u"trustees shall keep an even hand and shall take"_s,
+        margin + u"Trustee shall keep an even hand and shall take"_s,
         margin + u"into account not only the fair market value of any"_s,
         margin + u"capital property but also the adjusted cost base"_s,
         margin + u"of that property;"_s,
@@ -85,8 +85,8 @@ QStringList trustPowerD()
 {
     return {
         subClauseIndent + u"d)      To make a distribution of assets"_s,
-        margin + u"under this my will at such time as my trustees,"_s,
-        margin + u"in their judgment, consider that no further"_s,
+        margin + u"under this my Will at such time as my Trustee,"_s,
+        margin + u"in his or her judgment, considers that no further"_s,
         margin + u"liability for taxes remains, even though no"_s,
         margin + u"tax clearance certificate has been obtained,"_s,
         margin + u"and, as a condition of making any such"_s,
@@ -109,10 +109,10 @@ QStringList trustPowerE()
         margin + u"death, in respect of any insurance on my"_s,
         margin + u"life, or in respect of any gift or benefit"_s,
         margin + u"given in my lifetime, by survivorship, by"_s,
-        margin + u"this my will or by any codicil to it,"_s,
+        margin + u"this my Will or by any codicil to it,"_s,
         margin + u"whether the interests so passing fall into"_s,
         margin + u"possession at my death or at any later time;"_s,
-        margin + u"and my trustees may commute or prepay any"_s,
+        margin + u"and my Trustee may commute or prepay any"_s,
         margin + u"such taxes and duties;"_s,
     };
 }
@@ -120,12 +120,12 @@ QStringList trustPowerE()
 QStringList interpretationClause()
 {
     return {
-        margin + u"4.     I DECLARE that in this my will, where the context"_s,
+        margin + u"4.     I DECLARE that in this my Will, where the context"_s,
         margin + u"allows, the words \"Trustee\" and \"trustees\", and every"_s,
         margin + u"reference to them, mean and include whoever for the time"_s,
         margin + u"being is executor, executrix, executors, trustee or"_s,
-        margin + u"trustees of this my will, whether first appointed, added"_s,
-        margin + u"or substituted, and my will is to be read accordingly."_s,
+        margin + u"trustees of this my Will, whether first appointed, added"_s,
+        margin + u"or substituted, and my Will is to be read accordingly."_s,
     };
 }
 
@@ -154,7 +154,7 @@ QStringList residueToSpouseThen(const MarriedWords &words, const QString &to, co
         margin + u"estate to my "_s + words.noun + u" for "_s + words.possessive
             + u" own use absolutely;"_s,
         margin + u"g)      provided that if my "_s + words.noun + u" should die"_s,
-        margin + u"before me: "_s + words.share + u" shall be paid or"_s,
+        margin + u"before me, "_s + words.share + u" shall be paid or"_s,
         margin + to,
         margin + whoAre,
     };
@@ -236,9 +236,9 @@ QStringList residueToParents()
 QStringList residueToSiblingsF()
 {
     return {
-        margin + u"f)      To divide the reside of my estate into as many"_s,
+        margin + u"f)      To divide the residue of my estate into as many"_s,
         margin + u"equal parts as I have brothers and sisters at the date"_s,
-        margin + u"on which I sign this my will, and to pay or transfer"_s,
+        margin + u"on which I sign this my Will, and to pay or transfer"_s,
         margin + u"one such part to each of those brothers and sisters,"_s,
         margin + u"for their own use absolutely;"_s,
     };

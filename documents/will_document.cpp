@@ -1,5 +1,69 @@
 #include "will_document.h"
 
+#include <algorithm>
+
+namespace {
+
+constexpr char16_t firstStrongIsolate = 0x2068;
+constexpr char16_t popDirectionalIsolate = 0x2069;
+
+bool turnsTextAround(QChar::Direction direction)
+{
+    switch (direction) {
+    case QChar::DirR:
+    case QChar::DirAL:
+    case QChar::DirAN:
+    case QChar::DirLRE:
+    case QChar::DirRLE:
+    case QChar::DirLRO:
+    case QChar::DirRLO:
+    case QChar::DirPDF:
+    case QChar::DirLRI:
+    case QChar::DirRLI:
+    case QChar::DirFSI:
+    case QChar::DirPDI:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString isolated(const QString &particular)
+{
+    const QList<uint> characters = particular.toUcs4();
+    if (std::none_of(characters.cbegin(), characters.cend(),
+                     [](uint c) { return turnsTextAround(QChar::direction(char32_t(c))); }))
+        return particular;
+
+    QString text;
+    text.reserve(particular.size() + 4);
+    text += QChar(firstStrongIsolate);
+    int open = 0; // isolates typed into the particular and not yet closed
+    for (const QChar c : particular) {
+        switch (c.direction()) {
+        case QChar::DirLRI:
+        case QChar::DirRLI:
+        case QChar::DirFSI:
+            ++open;
+            break;
+        case QChar::DirPDI:
+            // A closer with nothing of the particular's own to close would end
+            // the isolate around it early.
+            if (open == 0)
+                continue;
+            --open;
+            break;
+        default:
+            break;
+        }
+        text += c;
+    }
+    text += QString(open + 1, QChar(popDirectionalIsolate));
+    return text;
+}
+
 QList<ComposedPage> compose(const WillDocument &document, const WillParticulars &particulars)
 {
     QList<ComposedPage> pages;
@@ -8,10 +72,17 @@ QList<ComposedPage> compose(const WillDocument &document, const WillParticulars 
         ComposedPage composed;
         composed.reserve(page.size());
         for (const WillLine &line : page) {
-            QString text;
-            for (const LinePiece &piece : line.pieces)
-                text += piece.particular ? particulars[*piece.particular] : piece.text;
-            composed.append({text, line.style});
+            ComposedLine out{{}, line.style, {}};
+            for (const LinePiece &piece : line.pieces) {
+                if (!piece.particular) {
+                    out.text += piece.text;
+                    continue;
+                }
+                const QString text = isolated(particulars[*piece.particular]);
+                out.particulars.append({*piece.particular, out.text.size(), text.size()});
+                out.text += text;
+            }
+            composed.append(out);
         }
         pages.append(composed);
     }

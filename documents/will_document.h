@@ -40,15 +40,34 @@ struct WillDocument {
     QList<WillPage> pages;
 };
 
+/// Where a particular's own text stands in a composed line.
+struct ParticularSpan {
+    Particular particular;
+    qsizetype start;
+    qsizetype length;
+    friend bool operator==(const ParticularSpan &, const ParticularSpan &) = default;
+};
+
 /// A line with its particulars filled in, as it goes to the printer.
 struct ComposedLine {
     QString text;
     LineStyle style;
+    QList<ParticularSpan> particulars; ///< in the order they stand
     friend bool operator==(const ComposedLine &, const ComposedLine &) = default;
 };
 
 using ComposedPage = QList<ComposedLine>;
 
 /// Fills the particulars into the document's slots; the document and the
-/// particulars are left as they are.
+/// particulars are left as they are. A particular that could turn the fixed
+/// words around it is set apart as a unit of its own (see isolated()).
 QList<ComposedPage> compose(const WillDocument &document, const WillParticulars &particulars);
+
+/// A particular as it stands in a line: as typed, unless it holds
+/// right-to-left letters or explicit direction controls. Then it is wrapped
+/// in a first-strong isolate, every isolate typed into it is closed at its
+/// end and a stray closer is dropped, so that whatever it holds reads in its
+/// own direction inside its place and the fixed text before and after it keeps
+/// its characters, order and columns. Embeddings and overrides typed into it
+/// end with the isolate.
+QString isolated(const QString &particular);

@@ -3,11 +3,12 @@
 #include "panel_button.h"
 #include "program_icon.h"
 #include "twips.h"
-#include "will_particulars.h"
+#include "will_particulars_model.h"
 #include "will_printer.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,7 +85,7 @@ QTextEdit *textBox(QWidget *parent, const QString &name, Qt::Alignment alignment
 
 } // namespace
 
-DataEntryWindow::DataEntryWindow(const WillTypeRow &row, WillParticulars &particulars,
+DataEntryWindow::DataEntryWindow(const WillTypeRow &row, WillParticularsModel &particulars,
                                  DesktopServices desktop, WillPrinter &printer, QWidget *parent)
     : QWidget(parent)
     , m_row(row)
@@ -130,6 +131,11 @@ DataEntryWindow::DataEntryWindow(const WillTypeRow &row, WillParticulars &partic
 
     for (qsizetype i = 1; i < m_tabOrder.size(); ++i)
         setTabOrder(m_tabOrder.at(i - 1), m_tabOrder.at(i));
+
+    // A year already in the record counts as typed here; a change made in
+    // another window shows in this one at once.
+    applyPrintRule();
+    connect(&m_particulars, &WillParticularsModel::changed, this, &DataEntryWindow::showParticular);
 
     // Opening: centred as the main window is, the scope text in its box.
     move(twips::toPixels(twips::centredTopLeft(desktop.screen.sizeInTwips(), row.size)));
@@ -196,9 +202,11 @@ void DataEntryWindow::buildRows(QWidget *background)
 
         QWidget *box = nullptr;
         const Particular particular = row->particular;
+        // Each box opens showing what the record holds, so that what the
+        // window shows is what prints.
         if (particular == Particular::TestatorName) {
             // The one multi-line box: Enter puts a line break into the name.
-            auto *edit = new QPlainTextEdit(background);
+            auto *edit = new QPlainTextEdit(m_particulars[particular], background);
             edit->setTabChangesFocus(true);
             // Unwrapped: a pasted name of any length stays quick to lay out.
             edit->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -211,16 +219,15 @@ void DataEntryWindow::buildRows(QWidget *background)
             track(edit->viewport(), Hover::ShowEntryHelp, particular);
             box = edit;
         } else {
-            auto *edit = new QLineEdit(background);
+            auto *edit = new QLineEdit(m_particulars[particular], background);
             connect(edit, &QLineEdit::textChanged, this, [this, particular](const QString &text) {
                 m_particulars.write(particular, text);
-                // Print becomes available once the year compares greater
-                // than one space, in plain character-code order.
-                if (particular == Particular::SigningYear && m_particulars[particular] > u" "_s)
-                    enablePrint();
+                if (particular == Particular::SigningYear)
+                    applyPrintRule();
             });
             box = edit;
         }
+        m_boxes[static_cast<std::size_t>(particular)] = box;
         box->setObjectName(u"Text%1"_s.arg(index + 2));
         box->setAccessibleName(caption);
         box->setAccessibleDescription(hoverText(m_row, particular).toString());
@@ -275,6 +282,13 @@ void DataEntryWindow::buildButtons(QWidget *background)
     place(cancel, m_row.cancelRect);
     track(cancel, Hover::CancelHelp);
     m_tabOrder << m_print << cancel;
+
+    // The day label of the children windows reaches down into the holder:
+    // the caption is drawn over the holder's border, not hidden behind it.
+    for (QLabel *label : background->findChildren<QLabel *>(Qt::FindDirectChildrenOnly)) {
+        if (label->geometry().intersects(holder->geometry()))
+            label->raise();
+    }
 }
 
 void DataEntryWindow::track(QWidget *widget, Hover hover, Particular particular)
@@ -286,6 +300,15 @@ void DataEntryWindow::track(QWidget *widget, Hover hover, Particular particular)
 
 bool DataEntryWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // Enter presses a focused Print or Cancel, as Space does.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (auto *button = qobject_cast<QPushButton *>(watched);
+            button && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            button->click();
+            return true;
+        }
+    }
     if (event->type() != QEvent::MouseMove)
         return QWidget::eventFilter(watched, event);
     const auto found = m_tracked.constFind(watched);
@@ -328,6 +351,36 @@ void DataEntryWindow::showHelp(QStringView text, bool show)
         m_help->setPlainText(text.toString());
     if (show)
         m_help->show();
+}
+
+void DataEntryWindow::showParticular(Particular particular)
+{
+    QWidget *box = m_boxes[static_cast<std::size_t>(particular)];
+    if (box == nullptr)
+        return;
+    const QString &text = m_particulars[particular];
+    // The window the change was typed in already shows it: its cursor,
+    // selection and undo steps are left alone. A box updated here writes
+    // nothing back.
+    if (auto *edit = qobject_cast<QPlainTextEdit *>(box)) {
+        if (edit->toPlainText() != text) {
+            const QSignalBlocker quiet(edit);
+            edit->setPlainText(text);
+        }
+    } else if (auto *edit = qobject_cast<QLineEdit *>(box); edit->text() != text) {
+        const QSignalBlocker quiet(edit);
+        edit->setText(text);
+    }
+    if (particular == Particular::SigningYear)
+        applyPrintRule();
+}
+
+void DataEntryWindow::applyPrintRule()
+{
+    // Print becomes available once the year compares greater than one space,
+    // in plain character-code order; nothing disables it again.
+    if (m_particulars[Particular::SigningYear] > u" "_s)
+        enablePrint();
 }
 
 void DataEntryWindow::enablePrint()

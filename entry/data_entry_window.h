@@ -5,11 +5,14 @@
 #include "will_type_catalogue.h"
 
 #include <QHash>
+#include <QPointer>
 #include <QWidget>
+
+#include <array>
 
 class QLineEdit;
 class QTextEdit;
-class WillParticulars;
+class WillParticularsModel;
 class WillPrinter;
 
 /// The data-entry window of a will type, built from its row of the catalogue:
@@ -23,7 +26,7 @@ public:
     static constexpr QStringView copiesPrompt = u"Would You Like Another Copy Of This Will";
     static constexpr QStringView copiesTitle = u"Copies";
 
-    DataEntryWindow(const WillTypeRow &row, WillParticulars &particulars, DesktopServices desktop,
+    DataEntryWindow(const WillTypeRow &row, WillParticularsModel &particulars, DesktopServices desktop,
                     WillPrinter &printer, QWidget *parent = nullptr);
 
     QString referenceFontName() const override;
@@ -41,11 +44,13 @@ private:
     void buildButtons(QWidget *panel);
     void track(QWidget *widget, Hover hover, Particular particular = Particular::TestatorName);
     void showHelp(QStringView text, bool show);
+    void showParticular(Particular particular);
+    void applyPrintRule();
     void enablePrint();
     void print();
 
     const WillTypeRow &m_row;
-    WillParticulars &m_particulars;
+    WillParticularsModel &m_particulars;
     DesktopServices m_desktop;
     WillPrinter &m_printer;
 
@@ -58,4 +63,5 @@ private:
     QWidget *m_print = nullptr;
     QLineEdit *m_referenceBox = nullptr;
     QList<QWidget *> m_tabOrder;
+    std::array<QWidget *, particularCount> m_boxes{}; ///< the entry box of each particular, if any
 };

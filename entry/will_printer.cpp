@@ -3,9 +3,10 @@
 #include "print_run.h"
 #include "qt_printer_port.h"
 #include "will_documents.h"
+#include "will_particulars_model.h"
 
 DefaultPrinterWillPrinter::DefaultPrinterWillPrinter(DesktopServices desktop,
-                                                     const WillParticulars &particulars)
+                                                     const WillParticularsModel &particulars)
     : m_desktop(desktop)
     , m_particulars(particulars)
 {
@@ -15,5 +16,5 @@ void DefaultPrinterWillPrinter::printWill(WillType type, const ReferenceFontSour
 {
     QtPrinterPort printer = QtPrinterPort::forDefaultPrinter();
     PrintRun(printer, m_desktop.pointer, m_desktop.messages, referenceFont)
-        .print(willDocument(type), m_particulars);
+        .print(willDocument(type), m_particulars.particulars());
 }

@@ -4,7 +4,7 @@
 #include "will_type.h"
 
 class ReferenceFontSource;
-class WillParticulars;
+class WillParticularsModel;
 
 /// Prints the will document of a will type, reading the shared particulars.
 /// It reports its own printer failures and returns normally in every case, so
@@ -18,10 +18,10 @@ public:
 /// Each printing is one print run on the desktop's default printer.
 class DefaultPrinterWillPrinter final : public WillPrinter {
 public:
-    DefaultPrinterWillPrinter(DesktopServices desktop, const WillParticulars &particulars);
+    DefaultPrinterWillPrinter(DesktopServices desktop, const WillParticularsModel &particulars);
     void printWill(WillType type, const ReferenceFontSource &referenceFont) override;
 
 private:
     DesktopServices m_desktop;
-    const WillParticulars &m_particulars;
+    const WillParticularsModel &m_particulars;
 };

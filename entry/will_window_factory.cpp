@@ -2,7 +2,7 @@
 
 #include "data_entry_window.h"
 
-WillWindows::Factory willWindowFactory(DesktopServices desktop, WillParticulars &particulars,
+WillWindows::Factory willWindowFactory(DesktopServices desktop, WillParticularsModel &particulars,
                                        WillPrinter &printer)
 {
     return [desktop, &particulars, &printer](WillType type) -> QWidget * {

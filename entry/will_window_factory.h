@@ -3,9 +3,9 @@
 #include "desktop_services.h"
 #include "will_windows.h"
 
-class WillParticulars;
+class WillParticularsModel;
 class WillPrinter;
 
 /// Makes the data-entry window of each will type from its catalogue row.
-WillWindows::Factory willWindowFactory(DesktopServices desktop, WillParticulars &particulars,
+WillWindows::Factory willWindowFactory(DesktopServices desktop, WillParticularsModel &particulars,
                                        WillPrinter &printer);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "failure.h"
+
 #include <QString>
 
 /// The default printer, as a print run drives it. Each operation acts on the
@@ -18,10 +20,37 @@ public:
     /// Italic on or off for the lines printed after this call.
     virtual void setItalic(bool on) = 0;
     /// Prints the text at the left margin and moves down one line. An empty
-    /// text prints an empty line.
+    /// text prints an empty line. A line too wide for the paper raises
+    /// LineTooLong before anything of its document has been sent.
     virtual void printLine(const QString &text) = 0;
     /// Ends the page; the next line starts the next page.
     virtual void newPage() = 0;
     /// Sends the document to the printer; the next line opens a new one.
     virtual void endDocument() = 0;
+};
+
+/// A line that would run past the printable area even at the narrowest width
+/// the printer port still calls legible. Raised by printLine; nothing of the
+/// document has been sent to the printer when it is.
+class LineTooLong : public Failure {
+public:
+    LineTooLong(QString line, qsizetype charactersThatFit)
+        : Failure(QStringLiteral("The line \"%1\" is too long to print on this paper: at most %2 "
+                                 "characters fit.")
+                      .arg(line)
+                      .arg(charactersThatFit))
+        , m_line(std::move(line))
+        , m_charactersThatFit(charactersThatFit)
+    {
+    }
+
+    /// The line as the printer port was given it.
+    const QString &line() const noexcept { return m_line; }
+    /// How many characters of the line, from its start, fit across the
+    /// printable area at the narrowest legible width.
+    qsizetype charactersThatFit() const noexcept { return m_charactersThatFit; }
+
+private:
+    QString m_line;
+    qsizetype m_charactersThatFit;
 };

@@ -5,11 +5,13 @@
 #include "qt_printer_port.h"
 #include "recording_printer.h"
 #include "will_documents.h"
+#include "will_particulars_model.h"
 #include "will_printer.h"
 #include "will_windows.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -26,6 +28,10 @@ private slots:
     void printsWithItsLinesInPlace_data();
     void printsWithItsLinesInPlace();
     void aPastedMegabyteIsTakenWhole();
+    void tooLongForThePaperIsRefused_data();
+    void tooLongForThePaperIsRefused();
+    void fixedWordsKeepTheirPlace_data();
+    void fixedWordsKeepTheirPlace();
 
 private:
     QTemporaryDir m_dir;
@@ -36,11 +42,6 @@ void tst_BadInput::printsWithItsLinesInPlace_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("readable"); ///< its characters come back from the PDF
 
-    QString tenThousand;
-    while (tenThousand.size() < 10000)
-        tenThousand += u"Abcdefghi "_s;
-    QTest::newRow("10,000 characters") << tenThousand << false;
-    QTest::newRow("a megabyte") << QString(1 << 20, u'M') << false;
     QTest::newRow("line breaks, tabs and control characters")
         << u"Anna\nMaria\r\nSmith\tJr\u0007\u001b[2J\u2028End"_s << false;
     QTest::newRow("accented Latin") << u"Zoë Ångström-Øster"_s << true;
@@ -114,7 +115,7 @@ void tst_BadInput::printsWithItsLinesInPlace()
 void tst_BadInput::aPastedMegabyteIsTakenWhole()
 {
     FakeDesktop desktop;
-    WillParticulars particulars;
+    WillParticularsModel particulars;
     RecordingPrinter printer;
     DefaultPrinterWillPrinter unused(desktop.services(), particulars);
     DataEntryWindow window(catalogueRow(WillType::SingleSiblings), particulars, desktop.services(),
@@ -137,6 +138,175 @@ void tst_BadInput::aPastedMegabyteIsTakenWhole()
     spouse->setFocus();
     QTest::keyClick(spouse, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(particulars[Particular::FirstNominee], megabyte.left(spouse->maxLength()));
+}
+
+void tst_BadInput::tooLongForThePaperIsRefused_data()
+{
+    QTest::addColumn<QString>("text");
+    QString tenThousand;
+    while (tenThousand.size() < 10000)
+        tenThousand += u"Abcdefghi "_s;
+    QTest::newRow("10,000 characters") << tenThousand;
+    QTest::newRow("a megabyte") << QString(1 << 20, u'M');
+}
+
+void tst_BadInput::tooLongForThePaperIsRefused()
+{
+    QFETCH(QString, text);
+    // GIVEN every box holding a text far too long for any paper
+    WillParticulars particulars;
+    for (std::size_t i = 0; i < particularCount; ++i)
+        particulars.write(Particular(i), text);
+    const QString file = m_dir.filePath(u"refused.pdf"_s);
+    QtPrinterPort port = QtPrinterPort::forPdf(
+        file, {QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(18, 18, 18, 18)});
+    FakeDesktop desktop;
+    FixedReferenceFont font;
+
+    PrintRun(port, desktop.pointer, desktop.messages, font)
+        .print(willDocument(WillType::WifeChildren), particulars);
+
+    // THEN nothing is printed, and the message names the first box met
+    QVERIFY(!QFile::exists(file));
+    QCOMPARE(desktop.messages.shown.size(), 1);
+    QVERIFY2(desktop.messages.shown.first().prompt.startsWith(
+                 u"The name of the person the will is for is too long to print on this paper: "_s),
+             qPrintable(desktop.messages.shown.first().prompt));
+}
+
+namespace {
+
+/// The visible characters of a printed line, left to right, each with the
+/// column it stands in on the grid of the 12-point fixed-pitch face.
+struct PrintedCell {
+    QChar c;
+    double column;
+};
+
+QList<PrintedCell> cellsOf(const PdfLine &line, double margin)
+{
+    constexpr double cell = 7.2;
+    QList<PrintedCell> cells;
+    double x = line.left;
+    for (qsizetype i = 0; i < line.text.size(); ++i) {
+        const QChar c = line.text.at(i);
+        if (!c.isSpace() && c.category() != QChar::Other_Format)
+            cells.append({c, (x - margin) / cell});
+        if (i < line.advances.size())
+            x += line.advances.at(i);
+    }
+    return cells;
+}
+
+/// Whether the words stand at the end of the line, in order, one cell apart,
+/// the first of them in the given column (any column when negative).
+bool endsWithAt(const QList<PrintedCell> &cells, const QString &words, double column)
+{
+    QString letters = words;
+    letters.remove(u' ');
+    if (cells.size() < letters.size())
+        return false;
+    const QList<PrintedCell> tail = cells.mid(cells.size() - letters.size());
+    const double first = column < 0 ? tail.first().column : column;
+    int at = 0;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        if (words.at(i) == u' ')
+            continue;
+        if (tail.at(at).c != words.at(i) || qAbs(tail.at(at).column - (first + i)) > 0.05)
+            return false;
+        ++at;
+    }
+    return true;
+}
+
+QString describe(const QList<PrintedCell> &cells)
+{
+    QString text;
+    for (const PrintedCell &cell : cells)
+        text += u"%1@%2 "_s.arg(cell.c).arg(cell.column, 0, 'f', 1);
+    return text;
+}
+
+} // namespace
+
+void tst_BadInput::fixedWordsKeepTheirPlace_data()
+{
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<bool>("latin"); ///< every visible character takes one cell
+
+    // Each direction control, alone and never closed, at the start, in the
+    // middle and at the end of the name, the day and the month.
+    const std::pair<const char *, char16_t> controls[] = {
+        {"LRE", 0x202A}, {"RLE", 0x202B}, {"PDF", 0x202C}, {"LRO", 0x202D}, {"RLO", 0x202E},
+        {"LRI", 0x2066}, {"RLI", 0x2067}, {"FSI", 0x2068}, {"PDI", 0x2069},
+    };
+    for (const auto &[name, control] : controls) {
+        const QString c(QChar{control});
+        QTest::addRow("%s at the start", name) << c + u"First"_s << c + u"May"_s << true;
+        QTest::addRow("%s in the middle", name) << u"Fi"_s + c + u"rst"_s << u"M"_s + c + u"ay"_s
+                                                << true;
+        QTest::addRow("%s at the end", name) << u"First"_s + c << u"May"_s + c << true;
+    }
+    QTest::newRow("Arabic month") << u"First"_s << u"مايو"_s << false;
+    QTest::newRow("Hebrew month") << u"First"_s << u"מאי"_s << false;
+    QTest::newRow("Arabic beside neutrals") << u"الأول (1)"_s << u"- مايو -"_s << false;
+    QTest::newRow("Hebrew with its own override") << u"ראשון\u202E 1"_s << u"מאי\u2067"_s << false;
+}
+
+void tst_BadInput::fixedWordsKeepTheirPlace()
+{
+    QFETCH(QString, day);
+    QFETCH(QString, month);
+    QFETCH(bool, latin);
+    WillParticulars particulars;
+    particulars.write(Particular::TestatorName, day);
+    particulars.write(Particular::SigningDay, day);
+    particulars.write(Particular::SigningMonth, month);
+    particulars.write(Particular::SigningYear, u"1999"_s);
+    const QString file = m_dir.filePath(u"direction.pdf"_s);
+    constexpr double margin = 18;
+    QtPrinterPort port = QtPrinterPort::forPdf(
+        file, {QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(margin, margin, margin, margin)});
+    FakeDesktop desktop;
+    FixedReferenceFont font;
+
+    PrintRun(port, desktop.pointer, desktop.messages, font)
+        .print(willDocument(WillType::HusbandSimple), particulars);
+
+    QVERIFY(desktop.messages.shown.isEmpty());
+    const QList<PdfPage> pages = readPdf(file);
+    QCOMPARE(pages.size(), 1);
+    QList<PrintedCell> dayLine;
+    QList<PrintedCell> monthLine;
+    QList<PrintedCell> nameLine;
+    bool titleSeen = false;
+    for (const PdfLine &line : pages.first().lines) {
+        if (line.text.contains(u"subscribed my"_s))
+            dayLine = cellsOf(line, margin);
+        else if (line.text.contains(u"A.D."_s))
+            monthLine = cellsOf(line, margin);
+        else if (line.text.contains(u"LAST WILL"_s))
+            titleSeen = true;
+        else if (titleSeen && nameLine.isEmpty() && !line.text.trimmed().isEmpty())
+            nameLine = cellsOf(line, margin); // the testator's, the first line after the title
+    }
+    // Columns count from 0 here: the margin pad puts text in column 14.
+    const auto cells = [](const QString &text) {
+        return double(std::count_if(text.cbegin(), text.cend(), [](QChar c) {
+            return c.category() != QChar::Other_Format && !c.isSpace();
+        }) + text.count(u' '));
+    };
+    const QString before = u"paper, subscribed my name this"_s;
+    QVERIFY2(!dayLine.isEmpty() && endsWithAt(dayLine.mid(0, 26), before, 14),
+             qPrintable(describe(dayLine)));
+    QVERIFY2(endsWithAt(dayLine, u"day of"_s, latin ? 14 + 31 + cells(day) + 1 : -1),
+             qPrintable(describe(dayLine)));
+    QVERIFY2(endsWithAt(monthLine, u", A.D. 1999."_s, latin ? 14 + cells(month) : -1),
+             qPrintable(describe(monthLine)));
+    // The name stands in its column, on its own line.
+    QVERIFY2(!nameLine.isEmpty() && qAbs(nameLine.first().column - 30) < 0.05,
+             qPrintable(describe(nameLine)));
 }
 
 QTEST_MAIN(tst_BadInput)

@@ -1,7 +1,9 @@
 #include "data_entry_window.h"
 #include "desktop_doubles.h"
 #include "panel_button.h"
-#include "will_particulars.h"
+#include "will_particulars_model.h"
+#include "common_blocks.h"
+#include "will_documents.h"
 #include "will_printer.h"
 #include "will_windows.h"
 
@@ -11,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextEdit>
 
@@ -20,15 +23,18 @@ Q_DECLARE_METATYPE(WillType)
 
 namespace {
 
-/// Writes down each will it is asked to print; optionally reports a failure
-/// the way a print run does, through the message box, and returns normally.
+/// Writes down each will it is asked to print, with the lines composed from
+/// the record as they stand then; optionally reports a failure the way a print
+/// run does, through the message box, and returns normally.
 class RecordingWillPrinter final : public WillPrinter {
 public:
-    explicit RecordingWillPrinter(MessageBox &messages)
+    RecordingWillPrinter(MessageBox &messages, const WillParticularsModel &record)
         : m_messages(messages)
+        , m_record(record)
     {
     }
     QList<WillType> printed;
+    QStringList lastLines; ///< every line of the will printed last
     QString fontName;
     double fontSize = 0;
     bool fail = false;
@@ -36,6 +42,10 @@ public:
     void printWill(WillType type, const ReferenceFontSource &font) override
     {
         printed << type;
+        lastLines.clear();
+        for (const ComposedPage &page : compose(willDocument(type), m_record.particulars()))
+            for (const ComposedLine &line : page)
+                lastLines << line.text;
         fontName = font.referenceFontName();
         fontSize = font.referenceFontSize();
         if (fail)
@@ -45,6 +55,7 @@ public:
 
 private:
     MessageBox &m_messages;
+    const WillParticularsModel &m_record;
 };
 
 } // namespace
@@ -71,8 +82,11 @@ private slots:
     void copies_data();
     void copies();
     void cancelClosesAtOnce();
-    void windowsShareTheRecord();
-    void reopeningStartsEmpty();
+    void aNewWindowShowsTheRecord();
+    void anotherOpenWindowShowsEachChange();
+    void typingIsLeftUndisturbed();
+    void everyPrintedParticularHasABox_data() { opensAfresh_data(); }
+    void everyPrintedParticularHasABox();
     void keyboardOnly_data();
     void keyboardOnly();
 
@@ -93,7 +107,7 @@ private:
     }
 
     FakeDesktop *m_desktop = nullptr;
-    WillParticulars *m_particulars = nullptr;
+    WillParticularsModel *m_particulars = nullptr;
     RecordingWillPrinter *m_printer = nullptr;
     WillWindows *m_windows = nullptr;
 };
@@ -101,8 +115,8 @@ private:
 void tst_DataEntryWindow::init()
 {
     m_desktop = new FakeDesktop;
-    m_particulars = new WillParticulars;
-    m_printer = new RecordingWillPrinter(m_desktop->messages);
+    m_particulars = new WillParticularsModel;
+    m_printer = new RecordingWillPrinter(m_desktop->messages, *m_particulars);
     m_windows = new WillWindows([this](WillType type) -> QWidget * {
         return new DataEntryWindow(catalogueRow(type), *m_particulars, m_desktop->services(),
                                    *m_printer);
@@ -137,8 +151,6 @@ void tst_DataEntryWindow::opensAfresh()
 {
     QFETCH(WillType, type);
     const WillTypeRow &row = catalogueRow(type);
-    m_particulars->write(Particular::SigningYear,
-                         u"1999"_s); // from another window: changes nothing here
     m_desktop->screen.size = QSize(19215, 10815);
 
     DataEntryWindow *window = open(type);
@@ -208,6 +220,15 @@ void tst_DataEntryWindow::rowsLabelsAndHoverTexts()
         if (previous)
             QCOMPARE(nextTabStop(previous), entry);
         previous = entry;
+    }
+    // A label that reaches into the button holder is drawn over its border.
+    QWidget *holder = child(type, row.holder == ButtonHolder::Frame ? u"Frame1"_s : u"Controls"_s);
+    const QObjectList stacking = holder->parentWidget()->children();
+    for (QLabel *label : holder->parentWidget()->findChildren<QLabel *>(
+             QRegularExpression(u"^Label[1-7]$"_s), Qt::FindDirectChildrenOnly)) {
+        if (label->geometry().intersects(holder->geometry()))
+            QVERIFY2(stacking.indexOf(label) > stacking.indexOf(holder),
+                     qPrintable(label->objectName()));
     }
     QCOMPARE(nextTabStop(previous), child(type, row.printName.toString()));
     QCOMPARE(nextTabStop(child(type, row.printName.toString())),
@@ -406,47 +427,132 @@ void tst_DataEntryWindow::cancelClosesAtOnce()
     QTRY_COMPARE(m_windows->openWindow(WillType::WifeSiblings), nullptr);
     QVERIFY(m_desktop->messages.shown.isEmpty());
     QVERIFY(m_printer->printed.isEmpty());
+
+    // Enter on a focused Cancel does what a click does.
+    open(WillType::HusbandChildren);
+    QWidget *cancel = child(WillType::HusbandChildren, u"Command1"_s);
+    cancel->setFocus();
+    QTest::keyClick(cancel, Qt::Key_Return);
+    QTRY_COMPARE(m_windows->openWindow(WillType::HusbandChildren), nullptr);
 }
 
-void tst_DataEntryWindow::windowsShareTheRecord()
+void tst_DataEntryWindow::aNewWindowShowsTheRecord()
+{
+    // GIVEN a husband's name typed into a wife's will, then Cancel
+    open(WillType::WifeSimple);
+    QTest::keyClicks(child(WillType::WifeSimple, u"Text3"_s), u"Bob Stone"_s);
+    QTest::mouseClick(child(WillType::WifeSimple, u"Command2"_s), Qt::LeftButton);
+    QTRY_COMPARE(m_windows->openWindow(WillType::WifeSimple), nullptr);
+
+    // WHEN a single person's will opens and only the year is typed
+    open(WillType::SingleParents);
+    QCOMPARE(child<QLineEdit>(WillType::SingleParents, u"Text3"_s)->text(), u"Bob Stone"_s);
+    QCOMPARE(child<QPlainTextEdit>(WillType::SingleParents, u"Text2"_s)->toPlainText(), QString());
+    QVERIFY(!child(WillType::SingleParents, u"husband"_s)->isEnabled());
+    QTest::keyClicks(child(WillType::SingleParents, u"Text8"_s), u"2001"_s);
+    m_desktop->messages.answers = {MessageAnswer::No};
+    QTest::mouseClick(child(WillType::SingleParents, u"husband"_s), Qt::LeftButton);
+
+    // THEN the executor the window showed is the one on the paper
+    QVERIFY(m_printer->lastLines.contains(NameIndent + u"Bob Stone"_s));
+    QTRY_COMPARE(m_windows->openWindow(WillType::SingleParents), nullptr);
+
+    // A window that opens with a year in the record shows it, Print enabled.
+    open(WillType::HusbandChildren);
+    QCOMPARE(child<QLineEdit>(WillType::HusbandChildren, u"Text8"_s)->text(), u"2001"_s);
+    QVERIFY(child(WillType::HusbandChildren, u"Husband"_s)->isEnabled());
+}
+
+void tst_DataEntryWindow::anotherOpenWindowShowsEachChange()
 {
     open(WillType::HusbandSimple);
     open(WillType::SingleParents);
     QTest::keyClicks(child(WillType::HusbandSimple, u"Text3"_s), u"Mary"_s);
-    QTest::keyClicks(child(WillType::SingleParents, u"Text3"_s), u"Executor"_s);
-    QCOMPARE((*m_particulars)[Particular::FirstNominee], u"Executor"_s);
-    QTest::keyClicks(child(WillType::HusbandSimple, u"Text3"_s), u"!"_s);
-    QCOMPARE((*m_particulars)[Particular::FirstNominee], u"Mary!"_s);
+    QCOMPARE(child<QLineEdit>(WillType::SingleParents, u"Text3"_s)->text(), u"Mary"_s);
+
+    QTest::keyClicks(child(WillType::SingleParents, u"Text3"_s), u" Lee"_s);
+    QTest::keyClicks(child(WillType::SingleParents, u"Text2"_s), u"Ann"_s);
+    QTest::keyClicks(child(WillType::SingleParents, u"Text8"_s), u"1999"_s);
+    QCOMPARE(child<QLineEdit>(WillType::HusbandSimple, u"Text3"_s)->text(), u"Mary Lee"_s);
+    QCOMPARE(child<QPlainTextEdit>(WillType::HusbandSimple, u"Text2"_s)->toPlainText(), u"Ann"_s);
+    // The year shown counts as typed: Print is there in the other window too.
+    QVERIFY(child(WillType::HusbandSimple, u"Husband"_s)->isEnabled());
+
+    m_desktop->messages.answers = {MessageAnswer::No};
+    QTest::mouseClick(child(WillType::HusbandSimple, u"Husband"_s), Qt::LeftButton);
+    QVERIFY(m_printer->lastLines.contains(NameIndent + u"Ann"_s));
+    QVERIFY(m_printer->lastLines.contains(NameIndent + u"Mary Lee"_s));
+    QVERIFY(m_printer->lastLines.contains(MarginPad + u", A.D. 1999."_s));
 }
 
-void tst_DataEntryWindow::reopeningStartsEmpty()
+void tst_DataEntryWindow::typingIsLeftUndisturbed()
 {
     open(WillType::HusbandChildren);
-    QTest::keyClicks(child(WillType::HusbandChildren, u"Text5"_s), u"Guardian"_s);
-    QTest::keyClicks(child(WillType::HusbandChildren, u"Text8"_s), u"1999"_s);
-    QTest::mouseClick(child(WillType::HusbandChildren, u"Command1"_s), Qt::LeftButton);
-    QTRY_COMPARE(m_windows->openWindow(WillType::HusbandChildren), nullptr);
+    open(WillType::WifeChildren);
+    int changes = 0;
+    connect(m_particulars, &WillParticularsModel::changed, this, [&changes] { ++changes; });
+    auto *typing = child<QLineEdit>(WillType::HusbandChildren, u"Text5"_s);
+    auto *other = child<QLineEdit>(WillType::WifeChildren, u"Text5"_s);
+    typing->activateWindow();
+    typing->setFocus();
 
-    open(WillType::HusbandChildren);
+    // GIVEN a name typed, then a word put in the middle of it
+    QTest::keyClicks(typing, u"Jo Day"_s);
+    typing->setCursorPosition(2);
+    QTest::keyClicks(typing, u" Ann"_s);
 
-    QCOMPARE(child<QLineEdit>(WillType::HusbandChildren, u"Text5"_s)->text(), QString());
-    QVERIFY(!child(WillType::HusbandChildren, u"Husband"_s)->isEnabled());
-    QCOMPARE((*m_particulars)[Particular::GuardianName], u"Guardian"_s);
+    // THEN each keystroke writes once, the other window follows, and the box
+    // typed into keeps its cursor and its undo steps
+    QCOMPARE(changes, 10);
+    QCOMPARE(other->text(), u"Jo Ann Day"_s);
+    QCOMPARE(typing->cursorPosition(), 6);
+    QVERIFY(typing->isUndoAvailable());
+
+    // A selection stays while another field changes, in either window.
+    typing->setSelection(3, 3);
+    QTest::keyClicks(child(WillType::WifeChildren, u"Text4"_s), u"Al"_s);
+    QCOMPARE(typing->selectedText(), u"Ann"_s);
+    QCOMPARE(child<QLineEdit>(WillType::HusbandChildren, u"Text4"_s)->text(), u"Al"_s);
+
+    // Undo in the box is a change like any other: the other window follows.
+    typing->undo();
+    QCOMPARE(other->text(), typing->text());
+    QCOMPARE((*m_particulars)[Particular::GuardianName], typing->text());
+}
+
+void tst_DataEntryWindow::everyPrintedParticularHasABox()
+{
+    QFETCH(WillType, type);
+    open(type);
+    for (const WillPage &page : willDocument(type).pages) {
+        for (const WillLine &line : page) {
+            for (const LinePiece &piece : line.pieces) {
+                if (piece.particular)
+                    QVERIFY2(child(type, u"Text%1"_s.arg(int(*piece.particular) + 2)),
+                             qPrintable(u"no box for particular %1"_s.arg(int(*piece.particular))));
+            }
+        }
+    }
 }
 
 void tst_DataEntryWindow::keyboardOnly_data()
 {
     QTest::addColumn<WillType>("type");
     QTest::addColumn<int>("boxes");
-    QTest::newRow("five rows") << WillType::WifeSimple << 5;
-    QTest::newRow("seven rows") << WillType::HusbandChildren << 7;
-    QTest::newRow("six rows, panels") << WillType::SingleSiblings << 6;
+    QTest::addColumn<Qt::Key>("press");
+    QTest::newRow("five rows, Space") << WillType::WifeSimple << 5 << Qt::Key_Space;
+    QTest::newRow("seven rows, Space") << WillType::HusbandChildren << 7 << Qt::Key_Space;
+    QTest::newRow("six rows, panels, Space") << WillType::SingleSiblings << 6 << Qt::Key_Space;
+    QTest::newRow("five rows, Enter") << WillType::WifeSimple << 5 << Qt::Key_Return;
+    QTest::newRow("seven rows, keypad Enter") << WillType::HusbandChildren << 7 << Qt::Key_Enter;
+    QTest::newRow("six rows, panels, Enter") << WillType::SingleSiblings << 6 << Qt::Key_Return;
 }
 
 void tst_DataEntryWindow::keyboardOnly()
 {
     QFETCH(WillType, type);
     QFETCH(int, boxes);
+    QFETCH(Qt::Key, press);
     open(type);
     // Type into each box and Tab on, as the hover texts ask.
     for (int i = 0; i < boxes; ++i) {
@@ -455,7 +561,7 @@ void tst_DataEntryWindow::keyboardOnly()
     }
     QCOMPARE(QApplication::focusWidget(), child(type, catalogueRow(type).printName.toString()));
     m_desktop->messages.answers = {MessageAnswer::No};
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), press);
 
     QCOMPARE(m_printer->printed.size(), 1);
     QTRY_COMPARE(m_windows->openWindow(type), nullptr);

@@ -2,7 +2,7 @@
 #include "desktop_doubles.h"
 #include "main_menu.h"
 #include "recording_printer.h"
-#include "will_particulars.h"
+#include "will_particulars_model.h"
 #include "will_printer.h"
 #include "will_windows.h"
 
@@ -92,7 +92,7 @@ void tst_HiDpi::dataEntryWindows()
 {
     QFETCH(WillType, type);
     FakeDesktop desktop;
-    WillParticulars particulars;
+    WillParticularsModel particulars;
     NoPrinting printer;
     DataEntryWindow window(catalogueRow(type), particulars, desktop.services(), printer);
     window.show();

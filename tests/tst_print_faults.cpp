@@ -3,7 +3,7 @@
 #include "panel_button.h"
 #include "print_server.h"
 #include "qt_desktop.h"
-#include "will_particulars.h"
+#include "will_particulars_model.h"
 #include "will_printer.h"
 #include "will_window_factory.h"
 #include "will_windows.h"
@@ -30,7 +30,7 @@ private slots:
 private:
     PrintServer m_server;
     QtDesktop *m_desktop = nullptr;
-    WillParticulars *m_particulars = nullptr;
+    WillParticularsModel *m_particulars = nullptr;
     DefaultPrinterWillPrinter *m_printer = nullptr;
     WillWindows *m_windows = nullptr;
 };
@@ -41,7 +41,7 @@ void tst_PrintFaults::init()
     // the first server address it was given. Each test starts it afresh.
     QVERIFY(m_server.start());
     m_desktop = new QtDesktop;
-    m_particulars = new WillParticulars;
+    m_particulars = new WillParticularsModel;
     m_printer = new DefaultPrinterWillPrinter(m_desktop->services(), *m_particulars);
     m_windows
         = new WillWindows(willWindowFactory(m_desktop->services(), *m_particulars, *m_printer));

@@ -10,6 +10,7 @@
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(WillType)
+Q_DECLARE_METATYPE(Particular)
 
 namespace {
 
@@ -46,6 +47,8 @@ private slots:
     void aFailureStopsTheRunAndIsShownOnce_data();
     void aFailureStopsTheRunAndIsShownOnce();
     void eachRunPrintsTheWholeDocument();
+    void aLineTooLongNamesWhatToShorten_data();
+    void aLineTooLongNamesWhatToShorten();
 
 private:
     void print(WillType type, const WillParticulars &particulars);
@@ -95,7 +98,7 @@ void tst_SimpleWills::lines_data()
         {15, margin,                                                              LineStyle::Name},
         {16, margin + u"to be the sole Executor and Trustee of this my Will."_s,  LineStyle::Body},
         {17, margin,                                                              LineStyle::Body},
-        {18, margin + u"3.     I GIVE, DEVISE, AND BEQUEST all my property"_s,    LineStyle::Body},
+        {18, margin + u"3.     I GIVE, DEVISE, AND BEQUEATH all my property"_s,    LineStyle::Body},
         {22, margin,                                                              LineStyle::Body},
         {23, margin + u"IN TESTIMONY WHEREOF I have to this my Last Will and "_s, LineStyle::Body},
         {24, margin + u"Testament written upon this and the preceding pages of"_s, LineStyle::Body},
@@ -265,6 +268,44 @@ void tst_SimpleWills::eachRunPrintsTheWholeDocument()
         if (i >= 3)
             QCOMPARE(printedStyle(first.at(i)), printedStyle(second.at(i)));
     }
+}
+
+void tst_SimpleWills::aLineTooLongNamesWhatToShorten_data()
+{
+    QTest::addColumn<Particular>("particular");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("charactersThatFit");
+    QTest::addColumn<QString>("message");
+    const QString tail = u" Shorten it and print again."_s;
+    // clang-format off
+    QTest::newRow("name from column 31") << Particular::TestatorName << QString(112, u'n') << 30 + 83
+        << u"The name of the person the will is for is too long to print on this paper: 112 characters, at most 83 fit."_s + tail;
+    QTest::newRow("month between fixed words") << Particular::SigningMonth << QString(50, u'm') << 70
+        << u"The month is too long to print on this paper: 50 characters, at most 44 fit."_s + tail;
+    QTest::newRow("Arabic day, set apart") << Particular::SigningDay << QString(60, QChar(0x0645)) << 70
+        << u"The day of the month is too long to print on this paper: 60 characters, at most 17 fit."_s + tail;
+    QTest::newRow("letters outside the basic plane") << Particular::FirstNominee << QString(20, u'x') + QString::fromUcs4(U"\U0001D400", 1).repeated(10) << 50
+        << u"The name of the spouse or executor is too long to print on this paper: 30 characters, at most 20 fit."_s + tail;
+    // clang-format on
+}
+
+void tst_SimpleWills::aLineTooLongNamesWhatToShorten()
+{
+    QFETCH(Particular, particular);
+    QFETCH(QString, text);
+    QFETCH(int, charactersThatFit);
+    QFETCH(QString, message);
+    WillParticulars particulars = sampleParticulars();
+    particulars.write(particular, text);
+    m_printer.charactersThatFit = charactersThatFit;
+
+    print(WillType::HusbandSimple, particulars);
+
+    QCOMPARE(m_desktop->messages.shown.size(), 1);
+    QCOMPARE(m_desktop->messages.shown.first().prompt, message);
+    QCOMPARE(m_printer.documentsEnded, 0);
+    QCOMPARE(m_desktop->pointer.shapes,
+             (QList<PointerShape>{PointerShape::Busy, PointerShape::Default}));
 }
 
 QTEST_GUILESS_MAIN(tst_SimpleWills)

@@ -19,6 +19,8 @@ private slots:
     void linesStayOnTheGrid_data() { pages_data(); }
     void linesStayOnTheGrid();
     void composingIsPure();
+    void oneWordingThroughout_data();
+    void oneWordingThroughout();
 };
 
 void tst_WillDocuments::pages_data()
@@ -115,6 +117,35 @@ void tst_WillDocuments::composingIsPure()
     QCOMPARE(first.first().at(5).text, NameIndent + u"Ann Lee"_s);
     QCOMPARE(second.first().at(5).text, NameIndent + u"Someone Else"_s);
     QCOMPARE(compose(willDocument(WillType::WifeSimple), particulars), second);
+}
+
+void tst_WillDocuments::oneWordingThroughout_data()
+{
+    // Forms that once stood in some wills beside the right one in others.
+    QTest::addColumn<QString>("wrong");
+    QTest::addColumn<QString>("right");
+    QTest::newRow("bequeath") << u"AND BEQUEST"_s << u"AND BEQUEATH"_s;
+    QTest::newRow("residue") << u"the reside "_s << u"the residue "_s;
+    QTest::newRow("this my Will") << u"this my will"_s << u"this my Will"_s;
+    QTest::newRow("my Trustee") << u"my trustees"_s << u"my Trustee"_s;
+    QTest::newRow("wherever situated") << u"kind and wherever"_s << u"kind, wherever"_s;
+    QTest::newRow("die before me,") << u"before me:"_s << u"before me,"_s;
+}
+
+void tst_WillDocuments::oneWordingThroughout()
+{
+    QFETCH(QString, wrong);
+    QFETCH(QString, right);
+    bool rightSeen = false;
+    for (const WillType type : allWillTypes) {
+        for (const ComposedPage &page : compose(willDocument(type), WillParticulars())) {
+            for (const ComposedLine &line : page) {
+                QVERIFY2(!line.text.contains(wrong), qPrintable(line.text));
+                rightSeen = rightSeen || line.text.contains(right);
+            }
+        }
+    }
+    QVERIFY(rightSeen);
 }
 
 QTEST_GUILESS_MAIN(tst_WillDocuments)

@@ -25,6 +25,8 @@ public:
     QList<PrintedLine> lines;
     int documentsEnded = 0;
     std::optional<int> failAt; ///< index into operations of the one that fails
+    /// Lines longer than this many characters are refused as too long for the paper.
+    std::optional<qsizetype> charactersThatFit;
     QString failure = QStringLiteral("The printer is out of paper.");
 
     void setFontName(const QString &name) override
@@ -49,6 +51,8 @@ public:
     }
     void printLine(const QString &text) override
     {
+        if (charactersThatFit && text.size() > *charactersThatFit)
+            throw LineTooLong(text, *charactersThatFit);
         record(QStringLiteral("line ") + text);
         lines.append({text, m_bold, m_italic, m_points, m_page});
     }
