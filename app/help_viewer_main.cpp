@@ -1,9 +1,12 @@
 #include "help_viewer.h"
 
 #include "program_icon.h"
+#include "quillmere_application.h"
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -11,6 +14,10 @@ using namespace Qt::StringLiterals;
 // and started again each time the user asks for help.
 int main(int argc, char *argv[])
 {
+    if (!displayIsAvailable(argc, argv)) {
+        std::fputs("Quillmere 96 Help needs a graphical desktop: no display found.\n", stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Quillmere 96 Help"_s);
     QApplication::setDesktopFileName(u"org.quillmere.Quillmere96"_s);

@@ -5,8 +5,14 @@
 
 #include <QTimer>
 
+#include <cstdio>
+
 int main(int argc, char *argv[])
 {
+    if (!displayIsAvailable(argc, argv)) {
+        std::fputs("Quillmere 96 needs a graphical desktop: no display found.\n", stderr);
+        return 1;
+    }
     QuillmereApplication app(argc, argv);
     Program program;
     app.setMessageBox(&program.desktop().messages);

@@ -1,5 +1,6 @@
 #include "desktop_doubles.h"
 #include "main_menu.h"
+#include "program_icon.h"
 #include "twips.h"
 #include "will_windows.h"
 
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -34,6 +36,7 @@ private slots:
     void labels();
     void startUpRunsItsStepsInOrder();
     void startUpFailureIsRaised();
+    void theProgramIconIsDrawnOnce();
 
 private:
     QAction *item(const QString &name) const { return m_menu->findChild<QAction *>(name); }
@@ -256,6 +259,17 @@ void tst_MainMenu::startUpFailureIsRaised()
 {
     m_desktop->pictures.failWith = u"The picture file \"qmr96.rle\" could not be loaded."_s;
     QVERIFY_THROWS_EXCEPTION(Failure, m_menu->load());
+}
+
+void tst_MainMenu::theProgramIconIsDrawnOnce()
+{
+    // Every window draws the icon; each drawing of a fresh icon would keep a
+    // copy of its own in the pixmap cache.
+    const QIcon &icon = programIcon();
+    QCOMPARE(&programIcon(), &icon);
+    const QPixmap first = programIcon().pixmap(128, 128);
+    QVERIFY(!first.isNull());
+    QCOMPARE(programIcon().pixmap(128, 128).cacheKey(), first.cacheKey());
 }
 
 QTEST_MAIN(tst_MainMenu)

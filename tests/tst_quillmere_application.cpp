@@ -2,6 +2,8 @@
 #include "failure.h"
 #include "quillmere_application.h"
 
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -30,6 +32,8 @@ private slots:
     void anUnhandledFailureIsShownAndEndsTheProgram();
     void windowFontsResolve_data();
     void windowFontsResolve();
+    void withoutADisplayTheProgramsSaySoAndEnd_data();
+    void withoutADisplayTheProgramsSaySoAndEnd();
 };
 
 void tst_QuillmereApplication::anUnhandledFailureIsShownAndEndsTheProgram()
@@ -68,6 +72,56 @@ void tst_QuillmereApplication::windowFontsResolve()
     const QFontInfo info{QFont(family)};
     QVERIFY2(info.family().startsWith(u"Liberation"_s), qPrintable(info.family()));
     QCOMPARE(info.fixedPitch(), fixedPitch);
+}
+
+void tst_QuillmereApplication::withoutADisplayTheProgramsSaySoAndEnd_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM; empty: unset
+    QTest::addColumn<QString>("said");
+
+    const QString mainSays = u"Quillmere 96 needs a graphical desktop: no display found."_s;
+    const QString helpSays = u"Quillmere 96 Help needs a graphical desktop: no display found."_s;
+    const QString help = QStringLiteral(QUILLMERE_PROGRAM_DIR "/QMR95HLP.hlp");
+    QTest::newRow("main program on X11") << u"quillmere96"_s << QStringList() << u"xcb"_s << mainSays;
+    QTest::newRow("main program, desktop's own platform")
+        << u"quillmere96"_s << QStringList() << QString() << mainSays;
+    QTest::newRow("main program, platform as an argument")
+        << u"quillmere96"_s << QStringList{u"-platform"_s, u"xcb"_s} << QString() << mainSays;
+    QTest::newRow("main program, Wayland then X11")
+        << u"quillmere96"_s << QStringList() << u"wayland;xcb"_s << mainSays;
+    QTest::newRow("help viewer on X11") << u"quillmere96-help"_s << QStringList{help} << u"xcb"_s
+                                        << helpSays;
+}
+
+void tst_QuillmereApplication::withoutADisplayTheProgramsSaySoAndEnd()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, platform);
+    QFETCH(QString, said);
+    // GIVEN an environment that names no display of either kind
+    QTemporaryDir runtime; // holds no Wayland socket
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
+        environment.remove(name);
+    environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+    if (!platform.isEmpty())
+        environment.insert(u"QT_QPA_PLATFORM"_s, platform);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setStandardInputFile(QProcess::nullDevice());
+
+    process.start(QStringLiteral(QUILLMERE_PROGRAM_DIR "/") + program, arguments);
+
+    // THEN one line says why, and the program ends with a failure status
+    // rather than aborting.
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(QString::fromLocal8Bit(process.readAllStandardError()), said + u'\n');
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
 }
 
 int main(int argc, char *argv[])
