@@ -3,14 +3,27 @@
 #include "failure.h"
 #include "print_queue.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QPdfWriter>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+/// The title the print system shows for the job: never a name from the will.
+const QString jobTitle = u"Last Will and Testament"_s;
+
+/// Dots per inch the will is painted at, as Qt's high-resolution printing has it.
+constexpr int resolution = 1200;
+
+} // namespace
 
 QtPrinterPort QtPrinterPort::forDefaultPrinter() { return QtPrinterPort({}, {}); }
 
@@ -24,6 +37,10 @@ QtPrinterPort::QtPrinterPort(QString pdfFileName, QPageLayout pdfPage)
     , m_pdfPage(std::move(pdfPage))
 {
 }
+
+QtPrinterPort::QtPrinterPort(QtPrinterPort &&) noexcept = default;
+QtPrinterPort &QtPrinterPort::operator=(QtPrinterPort &&) noexcept = default;
+QtPrinterPort::~QtPrinterPort() = default;
 
 void QtPrinterPort::setFontName(const QString &name)
 {
@@ -76,20 +93,69 @@ QString QtPrinterPort::paintedText(const QString &text)
     return painted;
 }
 
-QString QtPrinterPort::withinPaper(const QString &text, double width, const QFontMetricsF &metrics)
+QtPrinterPort::Line QtPrinterPort::fitted(const QString &text) const
 {
-    // A name runs on to the right past the paper's edge, where nothing shows.
-    // Only what can reach the paper is laid out, with room to spare for
-    // characters narrower than a cell: a name of a million characters would
-    // otherwise take long to lay out and overflow the painter's coordinates.
-    const double cell = metrics.horizontalAdvance(u'M');
-    const qsizetype reach = cell > 0 ? qsizetype(2 * width / cell) + 64 : text.size();
-    if (text.size() <= reach)
-        return text;
-    qsizetype end = reach;
-    if (text.at(end - 1).isHighSurrogate())
+    Line line{paintedText(text), *m_font};
+    const QString &painted = line.text;
+    // Spaces mark nothing: those that end the line are not painted, and the
+    // leading ones keep their natural width so that the text keeps its column.
+    qsizetype end = painted.size();
+    while (end > 0 && painted.at(end - 1) == u' ')
         --end;
-    return text.left(end);
+    qsizetype indent = 0;
+    while (indent < end && painted.at(indent) == u' ')
+        ++indent;
+    line.text.truncate(end);
+    line.indent = indent;
+    if (indent == end)
+        return line;
+
+    const QFontMetricsF metrics(line.font, m_writer.get());
+    const double space = metrics.horizontalAdvance(u' ');
+    const double room = m_width - double(indent) * space;
+    if (room <= 0)
+        throw LineTooLong(text, space > 0 ? qsizetype(m_width / space) : 0);
+
+    // Only what can reach the paper is measured, with room to spare for
+    // characters narrower than a cell: a name of a million characters is
+    // refused as quickly as one of a hundred.
+    const double cell = metrics.horizontalAdvance(u'M');
+    const qsizetype reach
+        = cell > 0 ? qsizetype(2 * room / (narrowestWidth * cell)) + 64 : end - indent;
+    const qsizetype stop = std::min(end, indent + reach);
+    // The characters from the indent on whose natural width stays within the
+    // given width, each measured in the line's own font and its fallbacks, so
+    // that a wide character of another script counts as wide as it prints.
+    const auto fitting = [&](double width) {
+        double natural = 0;
+        qsizetype at = indent;
+        while (at < stop) {
+            const qsizetype length = painted.at(at).isHighSurrogate() && at + 1 < end ? 2 : 1;
+            natural += metrics.horizontalAdvance(painted.mid(at, length));
+            if (natural > width)
+                break;
+            at += length;
+        }
+        return at;
+    };
+    const qsizetype fit = fitting(room / narrowestWidth);
+    if (fit < end)
+        throw LineTooLong(text, fit);
+
+    // The line as it is shaped decides, joined letters and all.
+    const double natural = metrics.horizontalAdvance(painted.mid(indent, end - indent));
+    if (natural <= room * (1 + 1e-9))
+        return line;
+    line.condensed = room / natural;
+    if (line.condensed < narrowestWidth) {
+        // Shaping made the line wider than its characters one by one: as
+        // many of them fit as their share of the room.
+        qsizetype shapedFit = indent + qsizetype(double(end - indent) * line.condensed / narrowestWidth);
+        if (painted.at(shapedFit).isLowSurrogate())
+            --shapedFit;
+        throw LineTooLong(text, shapedFit);
+    }
+    return line;
 }
 
 void QtPrinterPort::printLine(const QString &text)
@@ -98,7 +164,14 @@ void QtPrinterPort::printLine(const QString &text)
         openDocument();
     if (!m_font)
         m_font = paintingFont(m_family, m_points, m_bold, m_italic);
-    m_pages.last().append({paintedText(text), *m_font});
+    try {
+        m_pages.last().append(fitted(text));
+    } catch (const LineTooLong &) {
+        // Nothing of the document has gone anywhere; it is dropped whole, and
+        // the next line opens a new one.
+        closeDocument();
+        throw;
+    }
 }
 
 void QtPrinterPort::newPage()
@@ -110,64 +183,74 @@ void QtPrinterPort::newPage()
 
 void QtPrinterPort::openDocument()
 {
-    // A printer that cannot take the job is found out before anything is sent.
-    if (m_pdfFileName.isEmpty())
-        usableDefaultQueue();
+    closeDocument();
+    // The queue is found and asked for its paper once, before anything is
+    // sent: a printer that cannot take the job is found out here, and the
+    // width a line may take is known from the first line on.
+    QPageLayout page = m_pdfPage;
+    if (m_pdfFileName.isEmpty()) {
+        m_queue = std::make_unique<DefaultQueue>();
+        page = m_queue->pageLayout();
+    }
+    // The will is painted into memory only.
+    m_buffer = std::make_unique<QBuffer>();
+    m_buffer->open(QIODevice::WriteOnly);
+    m_writer = std::make_unique<QPdfWriter>(m_buffer.get());
+    m_writer->setResolution(resolution);
+    m_writer->setTitle(jobTitle);
+    m_writer->setPageLayout(page);
+    m_width = page.paintRectPixels(resolution).width();
     m_pages = {Page{}};
     m_open = true;
+}
+
+void QtPrinterPort::closeDocument()
+{
+    m_open = false;
+    m_pages.clear();
+    m_writer.reset();
+    m_buffer.reset();
+    m_queue.reset();
 }
 
 void QtPrinterPort::endDocument()
 {
     if (!m_open)
         openDocument();
+    // Whatever happens from here on, the next line opens a new document.
     const QList<Page> pages = std::exchange(m_pages, {});
+    const std::unique_ptr<DefaultQueue> queue = std::move(m_queue);
+    const std::unique_ptr<QBuffer> buffer = std::move(m_buffer);
+    const std::unique_ptr<QPdfWriter> writer = std::move(m_writer);
     m_open = false;
 
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(u"Last Will and Testament"_s);
-    printer.setFullPage(false);
-    if (m_pdfFileName.isEmpty()) {
-        // Qt keeps whatever paper it laid out last; take the default queue's own
-        // paper, and with it the queue's printable margins.
-        const DefaultQueue queue = usableDefaultQueue();
-        const QPrinterInfo info = QPrinterInfo::printerInfo(queue.name);
-        if (info.isNull())
-            throw Failure(u"The default printer \"%1\" cannot be found."_s.arg(queue.name));
-        printer.setPrinterName(info.printerName());
-        printer.setPageSize(info.defaultPageSize());
-    } else {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(m_pdfFileName);
-        printer.setPageLayout(m_pdfPage);
+    paint(*writer, pages);
+    if (queue) {
+        queue->submit(buffer->data(), jobTitle);
+        return;
     }
-    paint(printer, pages);
-    if (m_pdfFileName.isEmpty()) {
-        if (const auto refusal = lastPrintSystemRefusal())
-            throw Failure(
-                u"The printer \"%1\" refused the will: %2"_s.arg(printer.printerName(), *refusal));
-    }
+    QFile file(m_pdfFileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(buffer->data()) != buffer->size() || !file.flush())
+        throw Failure(u"The will could not be written to the file \"%1\"."_s.arg(m_pdfFileName));
 }
 
-void QtPrinterPort::paint(QPrinter &printer, const QList<Page> &pages)
+void QtPrinterPort::paint(QPdfWriter &writer, const QList<Page> &pages)
 {
-    const QString where = m_pdfFileName.isEmpty()
-        ? u"the printer \"%1\""_s.arg(printer.printerName())
-        : u"the file \"%1\""_s.arg(m_pdfFileName);
     QPainter painter;
-    if (!painter.begin(&printer))
-        throw Failure(u"The will could not be sent to %1."_s.arg(where));
+    if (!painter.begin(&writer))
+        throw Failure(u"The will could not be laid out for printing."_s);
     // Left to right whatever the script of a name, so leading spaces keep
     // their columns.
     painter.setLayoutDirection(Qt::LeftToRight);
     painter.setPen(Qt::black);
 
-    const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QRect area = writer.pageLayout().paintRectPixels(writer.resolution());
     const double height = area.height();
     for (qsizetype index = 0; index < pages.size(); ++index) {
-        if (index > 0 && !printer.newPage()) {
+        if (index > 0 && !writer.newPage()) {
             painter.end();
-            throw Failure(u"A new page could not be started on %1."_s.arg(where));
+            throw Failure(u"A new page of the will could not be started."_s);
         }
         const Page &page = pages.at(index);
         if (page.isEmpty())
@@ -175,20 +258,31 @@ void QtPrinterPort::paint(QPrinter &printer, const QList<Page> &pages)
         // Each line is as high as its font; the last must end inside the page.
         double advances = 0;
         for (qsizetype i = 0; i + 1 < page.size(); ++i)
-            advances += QFontMetricsF(page.at(i).font, &printer).lineSpacing();
-        const QFontMetricsF last(page.last().font, &printer);
+            advances += QFontMetricsF(page.at(i).font, &writer).lineSpacing();
+        const QFontMetricsF last(page.last().font, &writer);
         const double room = height - last.ascent() - last.descent();
         const double squeeze = advances > room && advances > 0 ? room / advances : 1.0;
 
         double top = 0;
         for (const Line &line : page) {
-            const QFontMetricsF metrics(line.font, &printer);
+            const QFontMetricsF metrics(line.font, &writer);
+            const double baseline = top + metrics.ascent();
             painter.setFont(line.font);
-            painter.drawText(QPointF(0, top + metrics.ascent()),
-                             withinPaper(line.text, area.width(), metrics));
+            if (line.condensed == 1.0) {
+                painter.drawText(QPointF(0, baseline), line.text);
+            } else {
+                // Narrowed from the first character after the leading spaces,
+                // in height and face as it is.
+                painter.drawText(QPointF(0, baseline), line.text.left(line.indent));
+                painter.save();
+                painter.translate(metrics.horizontalAdvance(u' ') * double(line.indent), baseline);
+                painter.scale(line.condensed, 1);
+                painter.drawText(QPointF(0, 0), line.text.mid(line.indent));
+                painter.restore();
+            }
             top += metrics.lineSpacing() * squeeze;
         }
     }
     if (!painter.end())
-        throw Failure(u"The will could not be finished on %1."_s.arg(where));
+        throw Failure(u"The will could not be finished for printing."_s);
 }

@@ -6,24 +6,45 @@
 #include <QList>
 #include <QPageLayout>
 
+#include <memory>
 #include <optional>
 
-class QFontMetricsF;
-class QPrinter;
+class DefaultQueue;
+class QBuffer;
+class QPdfWriter;
 
-/// The printer port on Qt's print support. A document's lines are kept until
-/// its end and then painted page by page, each page exactly as its lines were
-/// sent: lines are placed by counting them, columns by the leading spaces in
-/// the fixed-pitch face. The port never breaks a page by itself; a page whose
-/// lines at their natural spacing would run past the printable area has its
-/// spacing tightened evenly (never its font size) so that they all fit.
+/// The printer port on Qt's PDF writer and the print system. A document's
+/// lines are kept until its end and then painted page by page, in memory, each
+/// page exactly as its lines were sent: lines are placed by counting them,
+/// columns by the leading spaces in the fixed-pitch face. The port never
+/// breaks a page by itself; a page whose lines at their natural spacing would
+/// run past the printable area has its spacing tightened evenly (never its
+/// font size) so that they all fit. A line that would run past the right edge
+/// is condensed, from its first character after the leading spaces, just
+/// enough to end inside it; a line that would still not fit at the narrowest
+/// legible width is refused with LineTooLong. Nothing of a will is ever written
+/// to a file on its way to the printer.
 class QtPrinterPort final : public PrinterPort {
 public:
+    /// The narrowest a line is condensed to, as a share of its natural width.
+    /// At 0.6 a character of the 12-point fixed-pitch face is 4.3 points wide,
+    /// some 17 characters to the inch: the condensed pitch that office printers
+    /// have long used for text that must still be read, here at the full height
+    /// and weight of the face. Any narrower and the strokes of m, w and the
+    /// like in the bold face of a name start to run together. It lets the
+    /// longest names met in practice, 77 characters on A4 and 83 on Letter,
+    /// still print in their column.
+    static constexpr double narrowestWidth = 0.6;
+
     /// Prints on the desktop's default printer, on its own paper and margins.
     static QtPrinterPort forDefaultPrinter();
     /// Writes each document as a PDF file on the given page, the same painting
     /// as on paper. Each document overwrites the file.
     static QtPrinterPort forPdf(const QString &fileName, const QPageLayout &page);
+
+    QtPrinterPort(QtPrinterPort &&) noexcept;
+    QtPrinterPort &operator=(QtPrinterPort &&) noexcept;
+    ~QtPrinterPort() override;
 
     void setFontName(const QString &name) override;
     void setFontSize(double points) override;
@@ -41,20 +62,20 @@ public:
     /// line of the page.
     static QString paintedText(const QString &text);
 
-    /// The part of a line's text that can reach the paper: everything up to
-    /// well past the right edge of a line of the given width.
-    static QString withinPaper(const QString &text, double width, const QFontMetricsF &metrics);
-
 private:
     struct Line {
-        QString text;
+        QString text; ///< as painted, without the spaces that end it
         QFont font;
+        qsizetype indent = 0; ///< leading spaces, never condensed
+        double condensed = 1; ///< share of the natural width after the indent
     };
     using Page = QList<Line>;
 
     QtPrinterPort(QString pdfFileName, QPageLayout pdfPage);
     void openDocument();
-    void paint(QPrinter &printer, const QList<Page> &pages);
+    void closeDocument();
+    Line fitted(const QString &text) const;
+    static void paint(QPdfWriter &writer, const QList<Page> &pages);
 
     QString m_pdfFileName; ///< empty: the default printer
     QPageLayout m_pdfPage;
@@ -65,6 +86,11 @@ private:
     bool m_italic = false;
     std::optional<QFont> m_font; ///< of the lines printed next, once resolved
 
+    // The open document: the queue it goes to, and the PDF it is painted into.
     bool m_open = false;
     QList<Page> m_pages;
+    std::unique_ptr<DefaultQueue> m_queue;
+    std::unique_ptr<QBuffer> m_buffer;
+    std::unique_ptr<QPdfWriter> m_writer;
+    double m_width = 0; ///< of the printable area, in the writer's units
 };

@@ -27,8 +27,11 @@ private slots:
     void printsOnTheQueuesOwnPaper();
     void faultsAreFailures_data();
     void faultsAreFailures();
+    void longNamesOnTheQueuesPaper_data();
+    void longNamesOnTheQueuesPaper();
 
 private:
+    void usePaper(const QString &paper);
     PrintServer m_server;
 };
 
@@ -53,9 +56,7 @@ void tst_DefaultPrinter::printsOnTheQueuesOwnPaper()
 {
     QFETCH(QString, paper);
     QFETCH(QSizeF, points);
-    QVERIFY(m_server.run(
-        u"lpadmin"_s,
-        {u"-p"_s, QString::fromLatin1(PrintServer::queue), u"-o"_s, u"PageSize="_s + paper}));
+    usePaper(paper);
     // Qt lays out the paper it used last unless told: print on the other one first.
     QtPrinterPort other = QtPrinterPort::forPdf(
         QDir::temp().filePath(u"other.pdf"_s),
@@ -125,6 +126,64 @@ void tst_DefaultPrinter::faultsAreFailures()
              qPrintable(desktop.messages.shown.first().prompt));
     QCOMPARE(desktop.messages.shown.first().title, u"Unable To Print, Please Check Your Printer"_s);
     QVERIFY(!QTest::qWaitFor([this] { return QFile::exists(m_server.jobFile()); }, 500));
+}
+
+void tst_DefaultPrinter::usePaper(const QString &paper)
+{
+    QVERIFY(m_server.run(
+        u"lpadmin"_s,
+        {u"-p"_s, QString::fromLatin1(PrintServer::queue), u"-o"_s, u"PageSize="_s + paper}));
+}
+
+void tst_DefaultPrinter::longNamesOnTheQueuesPaper_data()
+{
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("fit"); ///< characters of the name that fit when condensed, or 0 if all do
+
+    // The queue's paper decides: A4 is narrower than Letter.
+    QTest::newRow("77 condensed on A4") << u"A4"_s << 77 << 0;
+    QTest::newRow("83 condensed on Letter") << u"Letter"_s << 83 << 0;
+    QTest::newRow("83 too long for A4") << u"A4"_s << 83 << 79;
+    QTest::newRow("112 too long for Letter") << u"Letter"_s << 112 << 83;
+}
+
+void tst_DefaultPrinter::longNamesOnTheQueuesPaper()
+{
+    QFETCH(QString, paper);
+    QFETCH(int, length);
+    QFETCH(int, fit);
+    usePaper(paper);
+    WillParticulars particulars = sampleParticulars();
+    QString name;
+    while (name.size() < length)
+        name += u"Maximilian Wolfgang "_s;
+    name.truncate(length);
+    name.back() = u'x';
+    particulars.write(Particular::TestatorName, name);
+    const qsizetype jobsBefore = m_server.jobsKnown();
+
+    QtPrinterPort port = QtPrinterPort::forDefaultPrinter();
+    FakeDesktop desktop;
+    FixedReferenceFont font;
+    PrintRun(port, desktop.pointer, desktop.messages, font)
+        .print(willDocument(WillType::WifeSimple), particulars);
+
+    if (fit == 0) {
+        QVERIFY(desktop.messages.shown.isEmpty());
+        QVERIFY(m_server.waitForJob());
+        checkPrintedPages(readPdf(m_server.jobFile()),
+                          compose(willDocument(WillType::WifeSimple), particulars), 18);
+        return;
+    }
+    QCOMPARE(desktop.messages.shown.size(), 1);
+    QCOMPARE(desktop.messages.shown.first().prompt,
+             u"The name of the person the will is for is too long to print on this paper: %1 "
+             u"characters, at most %2 fit. Shorten it and print again."_s.arg(length)
+                 .arg(fit));
+    // Nothing reached the print server, not even a job without its document.
+    QVERIFY(!QTest::qWaitFor([this] { return QFile::exists(m_server.jobFile()); }, 500));
+    QCOMPARE(m_server.jobsKnown(), jobsBefore);
 }
 
 QTEST_MAIN(tst_DefaultPrinter)

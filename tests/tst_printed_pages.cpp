@@ -13,6 +13,7 @@
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(WillType)
+Q_DECLARE_METATYPE(Particular)
 
 namespace {
 
@@ -34,6 +35,9 @@ private slots:
     void willOnPaper_data();
     void willOnPaper();
     void aFullPageIsTightenedToFitLetter();
+    void longParticularOnPaper_data();
+    void longParticularOnPaper();
+    void aMegabyteNameIsRefusedQuickly();
     void paintedText_data();
     void paintedText();
     void bodyFaceIsFixedPitch();
@@ -98,6 +102,117 @@ void tst_PrintedPages::aFullPageIsTightenedToFitLetter()
     for (qsizetype i = 1; i < lines.size(); ++i)
         QVERIFY(qAbs(lines.at(i).baseline - lines.at(i - 1).baseline - pitch) < 0.05);
     QCOMPARE(lines.first().size, 12.0); // never a smaller font
+}
+
+void tst_PrintedPages::longParticularOnPaper_data()
+{
+    QTest::addColumn<QPageSize::PageSizeId>("size");
+    QTest::addColumn<Particular>("particular");
+    QTest::addColumn<int>("length");
+    QTest::addColumn<int>("fit"); ///< characters of it that fit when condensed, or 0 if all do
+
+    // Inside 18-point margins A4 has room for 77.6 characters of the 12-point
+    // face, Letter for a hair under 80. A name starts in column 31 and a month in column 15
+    // (its line goes on with ", A.D. 1996."); condensed to the narrowest, a
+    // name keeps 79 characters on A4 and 83 on Letter, a month 94 and 97.
+    QTest::newRow("name that fits on A4") << QPageSize::A4 << Particular::TestatorName << 47 << 0;
+    QTest::newRow("name that fits on Letter")
+        << QPageSize::Letter << Particular::TestatorName << 49 << 0;
+    QTest::newRow("executor of 77 condensed on A4")
+        << QPageSize::A4 << Particular::FirstNominee << 77 << 0;
+    QTest::newRow("testator of 83 condensed on Letter")
+        << QPageSize::Letter << Particular::TestatorName << 83 << 0;
+    QTest::newRow("name of 48 condensed on A4")
+        << QPageSize::A4 << Particular::TestatorName << 48 << 0;
+    QTest::newRow("name of 80 too long for A4")
+        << QPageSize::A4 << Particular::TestatorName << 80 << 79;
+    QTest::newRow("name of 112 too long for Letter")
+        << QPageSize::Letter << Particular::TestatorName << 112 << 83;
+    QTest::newRow("month that fits on Letter")
+        << QPageSize::Letter << Particular::SigningMonth << 53 << 0;
+    QTest::newRow("month a hair too wide for Letter, condensed")
+        << QPageSize::Letter << Particular::SigningMonth << 54 << 0;
+    QTest::newRow("month of 90 condensed on A4")
+        << QPageSize::A4 << Particular::SigningMonth << 90 << 0;
+    QTest::newRow("month of 97 condensed on Letter")
+        << QPageSize::Letter << Particular::SigningMonth << 97 << 0;
+    QTest::newRow("month of 95 too long for A4")
+        << QPageSize::A4 << Particular::SigningMonth << 95 << 94;
+    QTest::newRow("month of 120 too long for Letter")
+        << QPageSize::Letter << Particular::SigningMonth << 120 << 97;
+}
+
+void tst_PrintedPages::longParticularOnPaper()
+{
+    QFETCH(QPageSize::PageSizeId, size);
+    QFETCH(Particular, particular);
+    QFETCH(int, length);
+    QFETCH(int, fit);
+    // GIVEN one particular as long as the row says, of letters of every width
+    QString text;
+    while (text.size() < length)
+        text += u"Wilhelmina M. Ijsselmonde "_s;
+    text.truncate(length);
+    text.back() = u'z';
+    WillParticulars particulars = sampleParticulars();
+    particulars.write(particular, text);
+    const QString file = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + u".pdf"_s);
+    QFile::remove(file);
+    QtPrinterPort port = QtPrinterPort::forPdf(file, paper(size));
+    FakeDesktop desktop;
+    FixedReferenceFont font;
+
+    PrintRun(port, desktop.pointer, desktop.messages, font)
+        .print(willDocument(WillType::HusbandSimple), particulars);
+
+    if (fit == 0) {
+        // THEN every character is on the paper, condensed only if it must be
+        QVERIFY2(desktop.messages.shown.isEmpty(),
+                 qPrintable(desktop.messages.shown.value(0).prompt));
+        QString error;
+        const QList<PdfPage> pages = readPdf(file, &error);
+        QVERIFY2(!pages.isEmpty(), qPrintable(error));
+        checkPrintedPages(pages, compose(willDocument(WillType::HusbandSimple), particulars),
+                          printerMargin);
+        return;
+    }
+    // THEN the user is told which box is too long and by how much, and
+    // nothing was printed
+    QCOMPARE(desktop.messages.shown.size(), 1);
+    const QString what = particular == Particular::SigningMonth
+        ? u"The month"_s
+        : u"The name of the person the will is for"_s;
+    QCOMPARE(desktop.messages.shown.first().prompt,
+             u"%1 is too long to print on this paper: %2 characters, at most %3 fit. Shorten it "
+             u"and print again."_s.arg(what)
+                 .arg(length)
+                 .arg(fit));
+    QVERIFY(!QFile::exists(file));
+    // AND the next printing, with the particular shortened to what fits, prints
+    particulars.write(particular, text.left(fit));
+    desktop.messages.shown.clear();
+    PrintRun(port, desktop.pointer, desktop.messages, font)
+        .print(willDocument(WillType::HusbandSimple), particulars);
+    QVERIFY(desktop.messages.shown.isEmpty());
+    checkPrintedPages(readPdf(file), compose(willDocument(WillType::HusbandSimple), particulars),
+                      printerMargin);
+}
+
+void tst_PrintedPages::aMegabyteNameIsRefusedQuickly()
+{
+    // A pasted megabyte is measured only as far as can reach the paper, and
+    // refused for what fits of it there.
+    QtPrinterPort port = QtPrinterPort::forPdf(m_dir.filePath(u"megabyte.pdf"_s),
+                                               paper(QPageSize::A4));
+    port.setFontName(u"Courier New"_s);
+    port.setFontSize(12);
+    port.setBold(true);
+    try {
+        port.printLine(QString(30, u' ') + QString(1 << 20, u'M'));
+        QFAIL("a megabyte was taken for a line");
+    } catch (const LineTooLong &tooLong) {
+        QCOMPARE(tooLong.charactersThatFit(), 30 + 79);
+    }
 }
 
 void tst_PrintedPages::paintedText_data()

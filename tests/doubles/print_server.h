@@ -52,6 +52,17 @@ public:
     }
     void forgetJob() { QFile::remove(jobFile()); }
 
+    /// How many jobs the server knows of, finished or not, documents or not.
+    qsizetype jobsKnown()
+    {
+        QProcess lpstat;
+        lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"),
+                                                QStringLiteral("-o"), QString::fromLatin1(queue)});
+        if (!lpstat.waitForFinished(30000) || lpstat.exitCode() != 0)
+            return -1;
+        return lpstat.readAllStandardOutput().count('\n');
+    }
+
     /// Waits until the queue has written a whole job.
     bool waitForJob(int timeoutMs = 20000)
     {

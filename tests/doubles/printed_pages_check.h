@@ -8,7 +8,9 @@
 // Checks a PDF against the composed will it was printed from, as paper would
 // show it: the page count; on every page each visible line in its place,
 // counted in lines, with its columns, face and size; the footer last; every
-// character inside the printable area.
+// character inside the printable area. A line too wide for the printable area
+// at its natural width must be condensed just enough to end at its right edge,
+// from its first character after the leading spaces on, at its full height.
 
 inline QString withoutTrailingSpaces(const QString &text)
 {
@@ -16,6 +18,30 @@ inline QString withoutTrailingSpaces(const QString &text)
     while (end > 0 && text.at(end - 1).isSpace())
         --end;
     return text.left(end);
+}
+
+/// Points per character of the fixed-pitch face (1229 of its 2048 units to
+/// the em), and the height of its character boxes, at the given size.
+inline double cellWidth(double points) { return points * 1229 / 2048; }
+inline double boxHeight(double points) { return points * 1.1328125; }
+
+inline qsizetype leadingSpaces(const QString &text)
+{
+    qsizetype count = 0;
+    while (count < text.size() && text.at(count) == u' ')
+        ++count;
+    return count;
+}
+
+/// Whether the line's characters from the given one on stand one fixed pitch
+/// apart.
+inline bool evenlySpaced(const PdfLine &line, qsizetype from)
+{
+    for (qsizetype i = from; i < line.advances.size(); ++i) {
+        if (qAbs(line.advances.at(i) - line.advances.at(from)) >= 0.01)
+            return false;
+    }
+    return true;
 }
 
 inline void checkPrintedPages(const QList<PdfPage> &printed, const QList<ComposedPage> &expected,
@@ -68,21 +94,35 @@ inline void checkPrintedPages(const QList<PdfPage> &printed, const QList<Compose
             QVERIFY2(line.top >= margin - 0.5, qPrintable(where));
             QVERIFY2(line.bottom <= page.height - margin + 0.5, qPrintable(where));
             QVERIFY2(line.right <= page.width - margin + 0.5, qPrintable(where));
-            // A fixed pitch: every character cell the same width.
-            for (const double advance : line.advances)
-                QVERIFY2(qAbs(advance - line.advances.first()) < 0.01, qPrintable(where));
+            const double points = want.style == LineStyle::Heading ? 13.5 : 12.0;
+            const qsizetype indent = leadingSpaces(want.text);
+            const double natural
+                = cellWidth(points) * double(withoutTrailingSpaces(want.text).size());
+            if (natural <= page.width - 2 * margin) {
+                // A fixed pitch: every character cell the same width.
+                QVERIFY2(evenlySpaced(line, 0), qPrintable(where));
+                QCOMPARE(line.size, points);
+            } else {
+                // Condensed: the leading spaces at their width, so the text
+                // starts in its column; the rest evenly narrowed, just enough
+                // to end at the right edge; the characters as high as ever.
+                for (qsizetype c = 0; c < indent; ++c)
+                    QVERIFY2(qAbs(line.advances.at(c) - cellWidth(points)) < 0.01,
+                             qPrintable(where));
+                QVERIFY2(evenlySpaced(line, indent), qPrintable(where));
+                QVERIFY2(line.right >= page.width - margin - 0.5, qPrintable(where));
+                QVERIFY2(qAbs(line.bottom - line.top - boxHeight(points)) < 0.01,
+                         qPrintable(where));
+            }
             switch (want.style) {
             case LineStyle::Heading:
                 QCOMPARE(line.font, QStringLiteral("LiberationMono-BoldItalic"));
-                QCOMPARE(line.size, 13.5);
                 break;
             case LineStyle::Name:
                 QCOMPARE(line.font, QStringLiteral("LiberationMono-Bold"));
-                QCOMPARE(line.size, 12.0);
                 break;
             case LineStyle::Body:
                 QCOMPARE(line.font, QStringLiteral("LiberationMono"));
-                QCOMPARE(line.size, 12.0);
                 break;
             }
         }
