@@ -284,8 +284,8 @@ void tst_SimpleWills::aLineTooLongNamesWhatToShorten_data()
         << u"The month is too long to print on this paper: 50 characters, at most 44 fit."_s + tail;
     QTest::newRow("Arabic day, set apart") << Particular::SigningDay << QString(60, QChar(0x0645)) << 70
         << u"The day of the month is too long to print on this paper: 60 characters, at most 17 fit."_s + tail;
-    QTest::newRow("letters outside the basic plane") << Particular::FirstNominee << QString(20, u'x') + QString::fromUcs4(U"\U0001D400", 1).repeated(10) << 50
-        << u"The name of the spouse or executor is too long to print on this paper: 30 characters, at most 20 fit."_s + tail;
+    QTest::newRow("letters outside the basic plane") << Particular::FirstNominee << QString(20, u'x') + QString::fromUcs4(U"\U0001D400", 1).repeated(20) << 70
+        << u"The name of the spouse or executor is too long to print on this paper: 40 characters, at most 30 fit."_s + tail;
     // clang-format on
 }
 
