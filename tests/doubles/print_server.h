@@ -40,6 +40,17 @@ public:
 
     QString jobFile() const { return m_dir.filePath(QStringLiteral("out/job.pdf")); }
 
+    /// Where the server keeps each job's document, the part received so far
+    /// under a name of digits alone, the whole renamed d<job>-001.
+    QString spool() const { return m_dir.filePath(QStringLiteral("spool")); }
+
+    /// The server's process, or 0 if it is not running.
+    qint64 pid() const
+    {
+        QFile file(m_dir.filePath(QStringLiteral("cupsd.pid")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
+    }
+
     /// The document of every job the server received, oldest first.
     QStringList jobDocuments() const
     {
