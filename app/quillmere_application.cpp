@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
+#include <QStyleFactory>
+#include <QStyleOption>
 
 using namespace Qt::StringLiterals;
 
@@ -47,9 +49,98 @@ bool displayIsAvailable(int argc, char **argv)
     return false;
 }
 
+/// Hands a style option the shared palette with its colours for the length
+/// of one drawing call. The options are the caller's own temporaries, made
+/// for the call; the palette is put back as it was.
+class SharedPaletteStyle::Swap {
+public:
+    Swap(const SharedPaletteStyle &style, const QStyleOption *option)
+        : m_option(const_cast<QStyleOption *>(option))
+    {
+        if (m_option != nullptr) {
+            m_saved = m_option->palette;
+            m_option->palette = style.shared(m_saved);
+        }
+    }
+    ~Swap()
+    {
+        if (m_option != nullptr)
+            m_option->palette = m_saved;
+    }
+    Swap(const Swap &) = delete;
+    Swap &operator=(const Swap &) = delete;
+
+private:
+    QStyleOption *m_option;
+    QPalette m_saved;
+};
+
+SharedPaletteStyle::SharedPaletteStyle(QStyle *base)
+    : QProxyStyle(base)
+{
+}
+
+QPalette SharedPaletteStyle::shared(const QPalette &palette) const
+{
+    if (m_sharedKeys.contains(palette.cacheKey()))
+        return palette;
+    QByteArray colours;
+    colours.reserve(int(QPalette::NColorGroups) * int(QPalette::NColorRoles)
+                    * int(1 + sizeof(quint64)));
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const QBrush &brush = palette.brush(QPalette::ColorGroup(group), QPalette::ColorRole(role));
+            if (brush.style() != Qt::SolidPattern && brush.style() != Qt::NoBrush)
+                return palette;
+            const quint64 colour = brush.style() == Qt::NoBrush ? 0 : quint64(brush.color().rgba64());
+            colours.append(char(brush.style()));
+            colours.append(reinterpret_cast<const char *>(&colour), sizeof colour);
+        }
+    }
+    // The program uses a handful of colour sets; should something make them
+    // without end, starting afresh keeps this small.
+    constexpr qsizetype mostColourSets = 64;
+    if (m_palettes.size() >= mostColourSets && !m_palettes.contains(colours)) {
+        m_palettes.clear();
+        m_sharedKeys.clear();
+    }
+    const auto found = m_palettes.constFind(colours);
+    if (found != m_palettes.constEnd())
+        return *found;
+    m_palettes.insert(colours, palette);
+    m_sharedKeys.insert(palette.cacheKey());
+    return palette;
+}
+
+void SharedPaletteStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option,
+                                       QPainter *painter, const QWidget *widget) const
+{
+    const Swap swap(*this, option);
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void SharedPaletteStyle::drawControl(ControlElement element, const QStyleOption *option,
+                                     QPainter *painter, const QWidget *widget) const
+{
+    const Swap swap(*this, option);
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
+
+void SharedPaletteStyle::drawComplexControl(ComplexControl control,
+                                            const QStyleOptionComplex *option, QPainter *painter,
+                                            const QWidget *widget) const
+{
+    const Swap swap(*this, option);
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+}
+
 QuillmereApplication::QuillmereApplication(int &argc, char **argv)
     : QApplication(argc, argv)
 {
+    // The desktop's style, or the one chosen with -style, drawn through one
+    // palette for each set of colours.
+    if (QStyle *base = QStyleFactory::create(style()->name()))
+        setStyle(new SharedPaletteStyle(base));
     setApplicationName(u"Quillmere 96"_s);
     setApplicationVersion(QStringLiteral(QUILLMERE_VERSION));
     setDesktopFileName(u"org.quillmere.Quillmere96"_s);

@@ -2,7 +2,11 @@
 #include "failure.h"
 #include "quillmere_application.h"
 
+#include <QCommonStyle>
+
+#include <QPainter>
 #include <QProcess>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -10,6 +14,28 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+/// A style that keeps the identity of each palette it is handed.
+class RecordingStyle : public QCommonStyle {
+public:
+    mutable QList<qint64> palettes;
+
+    void drawPrimitive(PrimitiveElement, const QStyleOption *option, QPainter *,
+                       const QWidget *) const override
+    {
+        palettes << option->palette.cacheKey();
+    }
+    void drawControl(ControlElement, const QStyleOption *option, QPainter *,
+                     const QWidget *) const override
+    {
+        palettes << option->palette.cacheKey();
+    }
+    void drawComplexControl(ComplexControl, const QStyleOptionComplex *option, QPainter *,
+                            const QWidget *) const override
+    {
+        palettes << option->palette.cacheKey();
+    }
+};
 
 /// An object whose every event handler fails, as a start-up step or a window's
 /// handler may.
@@ -32,6 +58,8 @@ private slots:
     void anUnhandledFailureIsShownAndEndsTheProgram();
     void windowFontsResolve_data();
     void windowFontsResolve();
+    void stylesDrawOnePaletteForEachSetOfColours_data();
+    void stylesDrawOnePaletteForEachSetOfColours();
     void withoutADisplayTheProgramsSaySoAndEnd_data();
     void withoutADisplayTheProgramsSaySoAndEnd();
 };
@@ -72,6 +100,55 @@ void tst_QuillmereApplication::windowFontsResolve()
     const QFontInfo info{QFont(family)};
     QVERIFY2(info.family().startsWith(u"Liberation"_s), qPrintable(info.family()));
     QCOMPARE(info.fixedPitch(), fixedPitch);
+}
+
+void tst_QuillmereApplication::stylesDrawOnePaletteForEachSetOfColours_data()
+{
+    QTest::addColumn<int>("call");
+    QTest::newRow("primitive") << 0;
+    QTest::newRow("control") << 1;
+    QTest::newRow("complex control") << 2;
+}
+
+void tst_QuillmereApplication::stylesDrawOnePaletteForEachSetOfColours()
+{
+    QFETCH(int, call);
+    // The program's windows are drawn through the shared palettes.
+    QVERIFY(dynamic_cast<SharedPaletteStyle *>(QApplication::style()) != nullptr);
+
+    // GIVEN palettes made apart, as each window makes its own: two with the
+    // same colours and one with others
+    auto *recording = new RecordingStyle;
+    SharedPaletteStyle style(recording);
+    const auto paletteWith = [](const QColor &text) {
+        QPalette palette = QApplication::palette();
+        palette.setColor(QPalette::ButtonText, text);
+        return palette;
+    };
+    const QList<QPalette> palettes{paletteWith(Qt::darkRed), paletteWith(Qt::darkRed),
+                                   paletteWith(Qt::darkGreen)};
+    QVERIFY(palettes.at(0).cacheKey() != palettes.at(1).cacheKey());
+
+    // WHEN each is drawn
+    QImage image(8, 8, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    for (const QPalette &palette : palettes) {
+        QStyleOptionComplex option;
+        option.palette = palette;
+        if (call == 0)
+            style.drawPrimitive(QStyle::PE_Frame, &option, &painter);
+        else if (call == 1)
+            style.drawControl(QStyle::CE_PushButton, &option, &painter);
+        else
+            style.drawComplexControl(QStyle::CC_ScrollBar, &option, &painter);
+        QCOMPARE(option.palette.cacheKey(), palette.cacheKey()); // the caller's, put back
+    }
+
+    // THEN the style below sees one palette for the same colours, so that
+    // what it caches under the palette is drawn once, and another for others.
+    QCOMPARE(recording->palettes.size(), 3);
+    QCOMPARE(recording->palettes.at(1), recording->palettes.at(0));
+    QVERIFY(recording->palettes.at(2) != recording->palettes.at(0));
 }
 
 void tst_QuillmereApplication::withoutADisplayTheProgramsSaySoAndEnd_data()
