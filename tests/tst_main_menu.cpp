@@ -174,7 +174,8 @@ void tst_MainMenu::aFailedLaunchIsReportedAndTheProgramGoesOn()
 {
     m_menu->show();
     m_windows->show(WillType::WifeSimple);
-    m_desktop->launcher.failWith = u"Unable to start the word processor for \"write.exe\"."_s;
+    m_desktop->launcher.failWith = u"Unable to start the word processor (LibreOffice Writer): "
+                                   u"it is not installed on this computer."_s;
 
     item(u"mnu015"_s)->trigger();
 
