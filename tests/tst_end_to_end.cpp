@@ -8,7 +8,87 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <memory>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
+
+namespace {
+
+/// What the user types into every window: no file may hold any of it.
+const QList<QByteArray> typedWords{"Albert", "Mary Anne", "Peter James", "Susan Jane",
+                                   "Twenty First"};
+
+/// Every file created under the given directories, and under the directories
+/// made in them later, while it watches; a file made and removed again counts.
+class CreatedFiles {
+public:
+    explicit CreatedFiles(const QStringList &roots)
+        : m_watch(inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        for (const QString &root : roots)
+            watchTree(root, false);
+    }
+    ~CreatedFiles() { close(m_watch); }
+    CreatedFiles(const CreatedFiles &) = delete;
+    CreatedFiles &operator=(const CreatedFiles &) = delete;
+
+    /// The files created since the last call.
+    QStringList take()
+    {
+        alignas(inotify_event) char buffer[16384];
+        ssize_t length;
+        while ((length = read(m_watch, buffer, sizeof buffer)) > 0) {
+            for (ssize_t at = 0; at < length;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+                if (event->len == 0)
+                    continue;
+                const QString path
+                    = m_dirs.value(event->wd) + u'/' + QFile::decodeName(event->name);
+                if (event->mask & IN_ISDIR)
+                    watchTree(path, true);
+                else
+                    m_created.append(path);
+            }
+        }
+        return std::exchange(m_created, {});
+    }
+
+private:
+    void watchTree(const QString &root, bool isNew)
+    {
+        watch(root);
+        // What was made in a new directory before it was watched counts too.
+        QDirIterator entries(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                             QDirIterator::Subdirectories);
+        while (entries.hasNext()) {
+            const QFileInfo entry(entries.next());
+            if (entry.isDir())
+                watch(entry.filePath());
+            else if (isNew)
+                m_created.append(entry.filePath());
+        }
+    }
+    void watch(const QString &dir)
+    {
+        const int descriptor = inotify_add_watch(m_watch, QFile::encodeName(dir).constData(),
+                                                 IN_CREATE | IN_MOVED_TO | IN_ONLYDIR);
+        if (descriptor >= 0)
+            m_dirs.insert(descriptor, dir);
+    }
+
+    int m_watch;
+    QHash<int, QString> m_dirs;
+    QStringList m_created;
+};
+
+} // namespace
 
 Q_DECLARE_METATYPE(WillType)
 
@@ -25,6 +105,7 @@ private slots:
     void printsEveryWill_data();
     void printsEveryWill();
     void yesGivesTwoCompleteJobs();
+    void killedMidPrintLeavesNoFile();
 
 private:
     bool xdotool(const QStringList &arguments, QString *output = nullptr);
@@ -38,11 +119,15 @@ private:
     void typeParticulars(WillType type);
     void printFrom(WillType type, const QString &copiesAnswer);
     void checkJob(const QString &document, WillType type, QSizeF paper);
+    void checkNoWillFile(const QStringList &created);
 
     PrintServer m_server;
     QTemporaryDir m_programDir; ///< a fresh copy of the program's directory
     QTemporaryDir m_home;
+    QTemporaryDir m_temp; ///< the program's TMPDIR
+    QTemporaryDir m_runtime; ///< the program's XDG_RUNTIME_DIR
     QTemporaryDir m_startDir;
+    std::unique_ptr<CreatedFiles> m_created; ///< in the program's own directories
     QProcess m_program;
     QString m_mainWindow;
     WillParticulars m_typed; ///< what the program's shared record holds
@@ -88,6 +173,10 @@ void tst_EndToEnd::initTestCase()
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(u"QT_QPA_PLATFORM"_s); // a real display
     environment.insert(u"HOME"_s, m_home.path());
+    environment.insert(u"TMPDIR"_s, m_temp.path());
+    environment.insert(u"XDG_RUNTIME_DIR"_s, m_runtime.path());
+    m_created = std::make_unique<CreatedFiles>(
+        QStringList{m_home.path(), m_temp.path(), m_runtime.path()});
     environment.insert(u"CUPS_SERVER"_s, qEnvironmentVariable("CUPS_SERVER"));
     m_program.setProcessEnvironment(environment);
     m_program.setWorkingDirectory(m_startDir.path());
@@ -111,17 +200,19 @@ void tst_EndToEnd::initTestCase()
 
 void tst_EndToEnd::cleanupTestCase()
 {
-    if (m_program.state() == QProcess::NotRunning)
-        return;
-    // File > Exit, from the keyboard.
-    xdotool({u"windowfocus"_s, u"--sync"_s, m_mainWindow});
-    xdotool({u"key"_s, u"--delay"_s, u"60"_s, u"alt+f"_s, u"Return"_s});
-    QVERIFY(m_program.waitForFinished(15000));
-    QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(m_program.exitCode(), 0);
+    if (m_program.state() != QProcess::NotRunning) {
+        // File > Exit, from the keyboard.
+        xdotool({u"windowfocus"_s, u"--sync"_s, m_mainWindow});
+        xdotool({u"key"_s, u"--delay"_s, u"60"_s, u"alt+f"_s, u"Return"_s});
+        QVERIFY(m_program.waitForFinished(15000));
+        QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_program.exitCode(), 0);
+    }
 
-    // Nothing the user typed was written anywhere.
-    for (const QString &root : {m_home.path(), m_programDir.path(), m_startDir.path()}) {
+    // Nothing the user typed was written anywhere, even by a program killed
+    // while it printed.
+    for (const QString &root : {m_home.path(), m_temp.path(), m_runtime.path(),
+                                m_programDir.path(), m_startDir.path()}) {
         QDirIterator files(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             QFile file(files.next());
@@ -133,9 +224,10 @@ void tst_EndToEnd::cleanupTestCase()
             if (root == m_programDir.path() && delivered.open(QIODevice::ReadOnly)
                 && delivered.readAll() == content)
                 continue;
-            for (const char *typed :
-                 {"Albert", "Mary Anne", "Peter James", "Susan Jane", "Twenty First"})
+            for (const QByteArray &typed : typedWords)
                 QVERIFY2(!content.contains(typed), qPrintable(file.fileName()));
+            // A will is compressed in its PDF: no PDF is left either.
+            QVERIFY2(!content.startsWith("%PDF"), qPrintable(file.fileName()));
         }
     }
 }
@@ -184,6 +276,8 @@ void tst_EndToEnd::typeParticulars(WillType type)
     for (const std::optional<EntryRow> &entry : row.rows) {
         if (!entry)
             continue;
+        // Every window shows what was typed into the last: it is replaced.
+        key(u"ctrl+a"_s);
         typeInto(values.value(entry->particular));
         m_typed.write(entry->particular, values.value(entry->particular));
         key(u"Tab"_s);
@@ -243,6 +337,29 @@ void tst_EndToEnd::printsEveryWill()
     QVERIFY(
         QTest::qWaitFor([&] { return m_server.jobDocuments().size() == jobsBefore + 1; }, 20000));
     checkJob(m_server.jobDocuments().last(), type, points);
+    checkNoWillFile(m_created->take());
+}
+
+/// No file made while the program printed may hold the will. The only files
+/// a print may make are the caches of the program's libraries, in its cache
+/// and runtime directories (fontconfig makes its caches under a temporary name
+/// and renames them); none of those may be a PDF or hold anything typed.
+void tst_EndToEnd::checkNoWillFile(const QStringList &created)
+{
+    const QStringList cacheDirs{m_home.filePath(u".cache/"_s), m_runtime.path() + u'/'};
+    for (const QString &path : created) {
+        qInfo("created while printing: %s", qPrintable(path));
+        QVERIFY2(std::any_of(cacheDirs.cbegin(), cacheDirs.cend(),
+                             [&](const QString &dir) { return path.startsWith(dir); }),
+                 qPrintable(path));
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue; // a cache's temporary name, renamed since
+        const QByteArray content = file.readAll();
+        QVERIFY2(!content.startsWith("%PDF"), qPrintable(path));
+        for (const QByteArray &typed : typedWords)
+            QVERIFY2(!content.contains(typed), qPrintable(path));
+    }
 }
 
 void tst_EndToEnd::yesGivesTwoCompleteJobs()
@@ -263,6 +380,34 @@ void tst_EndToEnd::yesGivesTwoCompleteJobs()
     QString found;
     QVERIFY(xdotool({u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Quillmere 96$"_s}, &found));
     QVERIFY(!found.isEmpty());
+}
+
+void tst_EndToEnd::killedMidPrintLeavesNoFile()
+{
+    // GIVEN a will typed, and a watch on the print server for its document
+    openWill(WillType::HusbandChildren);
+    if (QTest::currentTestFailed())
+        return;
+    typeParticulars(WillType::HusbandChildren);
+    const int spool = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    QVERIFY(inotify_add_watch(spool, QFile::encodeName(m_server.spool()).constData(), IN_CREATE)
+            >= 0);
+    m_created->take();
+
+    // WHEN Print is pressed and the program killed as its will reaches the
+    // print server, the moment a spool file of its own would still be there
+    key(u"space"_s);
+    pollfd watched{spool, POLLIN, 0};
+    const bool arriving = poll(&watched, 1, 30000) == 1;
+    ::kill(pid_t(m_program.processId()), SIGKILL);
+    close(spool);
+    QVERIFY(arriving);
+    QVERIFY(m_program.waitForFinished(15000));
+    QCOMPARE(m_program.exitStatus(), QProcess::CrashExit);
+
+    // THEN no file was made for the will (cleanupTestCase reads what is left
+    // in the program's directories)
+    checkNoWillFile(m_created->take());
 }
 
 QTEST_MAIN(tst_EndToEnd)
