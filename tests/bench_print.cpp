@@ -26,6 +26,10 @@ class bench_Print : public QObject {
     Q_OBJECT
 
 private slots:
+    // The print system's client library keeps the first print server it is
+    // pointed at, and Qt's print support asks it as soon as a printer is made:
+    // the private server comes first.
+    void initTestCase() { QVERIFY(m_server.start(u"Letter"_s)); }
     void quillmere_data();
     void quillmere();
     void simplestQPrinter_data() { quillmere_data(); }
@@ -124,7 +128,7 @@ void bench_Print::toPrintServerQuillmere()
         PrintRun(port, desktop.pointer, desktop.messages, font)
             .print(willDocument(WillType::SingleParents), filled);
     }
-    QVERIFY(desktop.messages.shown.isEmpty());
+    QVERIFY2(desktop.messages.shown.isEmpty(), qPrintable(desktop.messages.shown.value(0).prompt));
 }
 
 void bench_Print::toPrintServerSimplestQPrinter()
