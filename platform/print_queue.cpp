@@ -93,8 +93,8 @@ struct DefaultQueue::Session {
         switch (trouble()) {
         case Trouble::NoAnswer:
             return Failure(u"The print server stopped answering while the will was being sent, "
-                           u"and printing gave up after %1 seconds; nothing was printed. "_s
-                               .arg(answerTimeout.count())
+                           u"and printing gave up after %1 seconds; nothing was printed. "_s.arg(
+                               answerTimeout.count())
                            + checkAndPrintAgain);
         case Trouble::Lost:
             return Failure(u"The print server stopped while the will was being sent; nothing was "
@@ -104,9 +104,10 @@ struct DefaultQueue::Session {
             break;
         }
         const QString reason = serverReason();
-        return Failure(u"The printer \"%1\" refused the will; nothing was printed.%2 "_s.arg(
-                           name(), reason.isEmpty() ? QString() : u" The print server said: %1."_s.arg(reason))
-                       + checkAndPrintAgain);
+        return Failure(
+            u"The printer \"%1\" refused the will; nothing was printed.%2 "_s.arg(
+                name(), reason.isEmpty() ? QString() : u" The print server said: %1."_s.arg(reason))
+            + checkAndPrintAgain);
     }
 
     /// The last piece of the job was sent but its receipt never came back:
@@ -141,13 +142,12 @@ struct DefaultQueue::Session {
         ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                      cupsUser());
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                     nullptr, "job-state");
+        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                     "job-state");
         ipp_t *response = cupsDoRequest(http, request, "/");
         int state = 0;
         if (response != nullptr && succeeded(ippGetStatusCode(response))) {
-            if (ipp_attribute_t *attribute
-                = ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
+            if (ipp_attribute_t *attribute = ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
                 state = ippGetInteger(attribute, 0);
         }
         ippDelete(response);
@@ -207,10 +207,10 @@ DefaultQueue::DefaultQueue()
             media = ippGetString(attribute, 0, nullptr);
     }
     cups_size_t size{};
-    const bool known = (!media.isEmpty()
-                        && cupsGetDestMediaByName(session.http, session.dest, session.info,
-                                                  media.constData(), CUPS_MEDIA_FLAGS_DEFAULT,
-                                                  &size))
+    const bool known
+        = (!media.isEmpty()
+           && cupsGetDestMediaByName(session.http, session.dest, session.info, media.constData(),
+                                     CUPS_MEDIA_FLAGS_DEFAULT, &size))
         || cupsGetDestMediaDefault(session.http, session.dest, session.info,
                                    CUPS_MEDIA_FLAGS_DEFAULT, &size);
     if (!known || size.width <= 0 || size.length <= 0)
@@ -221,10 +221,10 @@ DefaultQueue::DefaultQueue()
     // again as the standard sizes they are.
     const QPageSize paper(QSizeF(points(size.width), points(size.length)), QPageSize::Point,
                           QString(), QPageSize::FuzzyMatch);
-    session.page = QPageLayout(paper, QPageLayout::Portrait,
-                               QMarginsF(points(size.left), points(size.top), points(size.right),
-                                         points(size.bottom)),
-                               QPageLayout::Point);
+    session.page = QPageLayout(
+        paper, QPageLayout::Portrait,
+        QMarginsF(points(size.left), points(size.top), points(size.right), points(size.bottom)),
+        QPageLayout::Point);
 }
 
 DefaultQueue::~DefaultQueue() = default;
@@ -251,8 +251,8 @@ void DefaultQueue::submit(const QByteArray &pdf, const QString &title)
         session.cancel(job);
         return failure;
     };
-    if (cupsStartDestDocument(session.http, session.dest, session.info, job,
-                              titleUtf8.constData(), CUPS_FORMAT_PDF, 0, nullptr, 1)
+    if (cupsStartDestDocument(session.http, session.dest, session.info, job, titleUtf8.constData(),
+                              CUPS_FORMAT_PDF, 0, nullptr, 1)
         != HTTP_STATUS_CONTINUE)
         throw cutShort();
     constexpr qsizetype piece = 64 * 1024;

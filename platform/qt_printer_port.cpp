@@ -150,7 +150,8 @@ QtPrinterPort::Line QtPrinterPort::fitted(const QString &text) const
     if (line.condensed < narrowestWidth) {
         // Shaping made the line wider than its characters one by one: as
         // many of them fit as their share of the room.
-        qsizetype shapedFit = indent + qsizetype(double(end - indent) * line.condensed / narrowestWidth);
+        qsizetype shapedFit
+            = indent + qsizetype(double(end - indent) * line.condensed / narrowestWidth);
         if (painted.at(shapedFit).isLowSurrogate())
             --shapedFit;
         throw LineTooLong(text, shapedFit);

@@ -139,7 +139,8 @@ void tst_DefaultPrinter::longNamesOnTheQueuesPaper_data()
 {
     QTest::addColumn<QString>("paper");
     QTest::addColumn<int>("length");
-    QTest::addColumn<int>("fit"); ///< characters of the name that fit when condensed, or 0 if all do
+    QTest::addColumn<int>(
+        "fit"); ///< characters of the name that fit when condensed, or 0 if all do
 
     // The queue's paper decides: A4 is narrower than Letter.
     QTest::newRow("77 condensed on A4") << u"A4"_s << 77 << 0;

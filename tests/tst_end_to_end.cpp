@@ -211,8 +211,8 @@ void tst_EndToEnd::cleanupTestCase()
 
     // Nothing the user typed was written anywhere, even by a program killed
     // while it printed.
-    for (const QString &root : {m_home.path(), m_temp.path(), m_runtime.path(),
-                                m_programDir.path(), m_startDir.path()}) {
+    for (const QString &root :
+         {m_home.path(), m_temp.path(), m_runtime.path(), m_programDir.path(), m_startDir.path()}) {
         QDirIterator files(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             QFile file(files.next());

@@ -293,7 +293,8 @@ void tst_PrintFaults::serverLostWhileTheWillIsSent()
 
     // WHEN Print is pressed, and No answered to another copy
     MessageBoxAnswerer answerer;
-    answerer.keys = {{PrintRun::failureTitle.toString(), Qt::Key_Return}, {u"Copies"_s, Qt::Key_Escape}};
+    answerer.keys
+        = {{PrintRun::failureTitle.toString(), Qt::Key_Return}, {u"Copies"_s, Qt::Key_Escape}};
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     const bool struck = saboteur.finish();

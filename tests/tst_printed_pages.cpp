@@ -202,8 +202,8 @@ void tst_PrintedPages::aMegabyteNameIsRefusedQuickly()
 {
     // A pasted megabyte is measured only as far as can reach the paper, and
     // refused for what fits of it there.
-    QtPrinterPort port = QtPrinterPort::forPdf(m_dir.filePath(u"megabyte.pdf"_s),
-                                               paper(QPageSize::A4));
+    QtPrinterPort port
+        = QtPrinterPort::forPdf(m_dir.filePath(u"megabyte.pdf"_s), paper(QPageSize::A4));
     port.setFontName(u"Courier New"_s);
     port.setFontSize(12);
     port.setBold(true);

@@ -67,8 +67,9 @@ public:
     qsizetype jobsKnown()
     {
         QProcess lpstat;
-        lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-W"), QStringLiteral("all"),
-                                                QStringLiteral("-o"), QString::fromLatin1(queue)});
+        lpstat.start(QStringLiteral("lpstat"),
+                     {QStringLiteral("-W"), QStringLiteral("all"), QStringLiteral("-o"),
+                      QString::fromLatin1(queue)});
         if (!lpstat.waitForFinished(30000) || lpstat.exitCode() != 0)
             return -1;
         return lpstat.readAllStandardOutput().count('\n');
