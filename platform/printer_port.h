@@ -35,9 +35,8 @@ public:
 class LineTooLong : public Failure {
 public:
     LineTooLong(QString line, qsizetype charactersThatFit)
-        : Failure(QStringLiteral("The line \"%1\" is too long to print on this paper: at most %2 "
-                                 "characters fit.")
-                      .arg(line)
+        : Failure(QStringLiteral("A line of the will is too long to print on this paper: at most "
+                                 "%1 characters fit.")
                       .arg(charactersThatFit))
         , m_line(std::move(line))
         , m_charactersThatFit(charactersThatFit)
