@@ -58,8 +58,8 @@ QString tooLongMessage(const ComposedLine &line, qsizetype charactersThatFit)
         0, userCharacters(text.left(std::min(charactersThatFit, text.size()))) - around);
     return u"%1 is too long to print on this paper: %2 characters, at most %3 fit. Shorten it "
            u"and print again."_s.arg(describe(longest->particular))
-        .arg(length)
-        .arg(fit);
+               .arg(length)
+               .arg(fit);
 }
 
 } // namespace

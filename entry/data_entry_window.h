@@ -26,8 +26,8 @@ public:
     static constexpr QStringView copiesPrompt = u"Would You Like Another Copy Of This Will";
     static constexpr QStringView copiesTitle = u"Copies";
 
-    DataEntryWindow(const WillTypeRow &row, WillParticularsModel &particulars, DesktopServices desktop,
-                    WillPrinter &printer, QWidget *parent = nullptr);
+    DataEntryWindow(const WillTypeRow &row, WillParticularsModel &particulars,
+                    DesktopServices desktop, WillPrinter &printer, QWidget *parent = nullptr);
 
     QString referenceFontName() const override;
     double referenceFontSize() const override;

@@ -34,8 +34,28 @@ private slots:
     void fixedWordsKeepTheirPlace();
 
 private:
+    /// Prints the will into a PDF file, on paper with 18-point margins;
+    /// returns the messages the run showed.
+    QStringList print(WillType type, const WillParticulars &particulars, const QString &file,
+                      QPageSize::PageSizeId paper);
+
     QTemporaryDir m_dir;
 };
+
+QStringList tst_BadInput::print(WillType type, const WillParticulars &particulars,
+                                const QString &file, QPageSize::PageSizeId paper)
+{
+    constexpr double margin = 18;
+    QtPrinterPort port = QtPrinterPort::forPdf(
+        file, {QPageSize(paper), QPageLayout::Portrait, QMarginsF(margin, margin, margin, margin)});
+    FakeDesktop desktop;
+    FixedReferenceFont font;
+    PrintRun(port, desktop.pointer, desktop.messages, font).print(willDocument(type), particulars);
+    QStringList prompts;
+    for (const auto &shown : desktop.messages.shown)
+        prompts << shown.prompt;
+    return prompts;
+}
 
 void tst_BadInput::printsWithItsLinesInPlace_data()
 {
@@ -63,16 +83,9 @@ void tst_BadInput::printsWithItsLinesInPlace()
         particulars.write(Particular(i), text);
     const QString file = m_dir.filePath(u"bad.pdf"_s);
     constexpr double margin = 18;
-    QtPrinterPort port = QtPrinterPort::forPdf(file,
-                                               {QPageSize(QPageSize::Letter), QPageLayout::Portrait,
-                                                QMarginsF(margin, margin, margin, margin)});
-    FakeDesktop desktop;
-    FixedReferenceFont font;
 
-    PrintRun(port, desktop.pointer, desktop.messages, font)
-        .print(willDocument(WillType::WifeChildren), particulars);
+    QCOMPARE(print(WillType::WifeChildren, particulars, file, QPageSize::Letter), QStringList());
 
-    QVERIFY(desktop.messages.shown.isEmpty());
     const QList<PdfPage> pages = readPdf(file);
     QCOMPARE(pages.size(), 3);
     const double cell = 7.2; // a character of the 12-point fixed-pitch face
@@ -158,20 +171,15 @@ void tst_BadInput::tooLongForThePaperIsRefused()
     for (std::size_t i = 0; i < particularCount; ++i)
         particulars.write(Particular(i), text);
     const QString file = m_dir.filePath(u"refused.pdf"_s);
-    QtPrinterPort port = QtPrinterPort::forPdf(
-        file, {QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(18, 18, 18, 18)});
-    FakeDesktop desktop;
-    FixedReferenceFont font;
 
-    PrintRun(port, desktop.pointer, desktop.messages, font)
-        .print(willDocument(WillType::WifeChildren), particulars);
+    const QStringList shown = print(WillType::WifeChildren, particulars, file, QPageSize::Letter);
 
     // THEN nothing is printed, and the message names the first box met
     QVERIFY(!QFile::exists(file));
-    QCOMPARE(desktop.messages.shown.size(), 1);
-    QVERIFY2(desktop.messages.shown.first().prompt.startsWith(
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().startsWith(
                  u"The name of the person the will is for is too long to print on this paper: "_s),
-             qPrintable(desktop.messages.shown.first().prompt));
+             qPrintable(shown.first()));
 }
 
 namespace {
@@ -244,8 +252,8 @@ void tst_BadInput::fixedWordsKeepTheirPlace_data()
     for (const auto &[name, control] : controls) {
         const QString c(QChar{control});
         QTest::addRow("%s at the start", name) << c + u"First"_s << c + u"May"_s << true;
-        QTest::addRow("%s in the middle", name) << u"Fi"_s + c + u"rst"_s << u"M"_s + c + u"ay"_s
-                                                << true;
+        QTest::addRow("%s in the middle", name)
+            << u"Fi"_s + c + u"rst"_s << u"M"_s + c + u"ay"_s << true;
         QTest::addRow("%s at the end", name) << u"First"_s + c << u"May"_s + c << true;
     }
     QTest::newRow("Arabic month") << u"First"_s << u"مايو"_s << false;
@@ -266,15 +274,8 @@ void tst_BadInput::fixedWordsKeepTheirPlace()
     particulars.write(Particular::SigningYear, u"1999"_s);
     const QString file = m_dir.filePath(u"direction.pdf"_s);
     constexpr double margin = 18;
-    QtPrinterPort port = QtPrinterPort::forPdf(
-        file, {QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(margin, margin, margin, margin)});
-    FakeDesktop desktop;
-    FixedReferenceFont font;
 
-    PrintRun(port, desktop.pointer, desktop.messages, font)
-        .print(willDocument(WillType::HusbandSimple), particulars);
-
-    QVERIFY(desktop.messages.shown.isEmpty());
+    QCOMPARE(print(WillType::HusbandSimple, particulars, file, QPageSize::A4), QStringList());
     const QList<PdfPage> pages = readPdf(file);
     QCOMPARE(pages.size(), 1);
     QList<PrintedCell> dayLine;
@@ -293,9 +294,11 @@ void tst_BadInput::fixedWordsKeepTheirPlace()
     }
     // Columns count from 0 here: the margin pad puts text in column 14.
     const auto cells = [](const QString &text) {
-        return double(std::count_if(text.cbegin(), text.cend(), [](QChar c) {
-            return c.category() != QChar::Other_Format && !c.isSpace();
-        }) + text.count(u' '));
+        return double(std::count_if(text.cbegin(), text.cend(),
+                                    [](QChar c) {
+                                        return c.category() != QChar::Other_Format && !c.isSpace();
+                                    })
+                      + text.count(u' '));
     };
     const QString before = u"paper, subscribed my name this"_s;
     QVERIFY2(!dayLine.isEmpty() && endsWithAt(dayLine.mid(0, 26), before, 14),

@@ -1,9 +1,9 @@
+#include "common_blocks.h"
 #include "data_entry_window.h"
 #include "desktop_doubles.h"
 #include "panel_button.h"
-#include "will_particulars_model.h"
-#include "common_blocks.h"
 #include "will_documents.h"
+#include "will_particulars_model.h"
 #include "will_printer.h"
 #include "will_windows.h"
 
