@@ -60,6 +60,10 @@ public:
         if (m_option != nullptr) {
             m_saved = m_option->palette;
             m_option->palette = style.shared(m_saved);
+            // The group a control is drawn in (active, inactive, disabled)
+            // belongs to the option, not to the colours: a disabled button
+            // must not borrow the group of the palette it shares colours with.
+            m_option->palette.setCurrentColorGroup(m_saved.currentColorGroup());
         }
     }
     ~Swap()
@@ -89,10 +93,12 @@ QPalette SharedPaletteStyle::shared(const QPalette &palette) const
                     * int(1 + sizeof(quint64)));
     for (int group = 0; group < QPalette::NColorGroups; ++group) {
         for (int role = 0; role < QPalette::NColorRoles; ++role) {
-            const QBrush &brush = palette.brush(QPalette::ColorGroup(group), QPalette::ColorRole(role));
+            const QBrush &brush
+                = palette.brush(QPalette::ColorGroup(group), QPalette::ColorRole(role));
             if (brush.style() != Qt::SolidPattern && brush.style() != Qt::NoBrush)
                 return palette;
-            const quint64 colour = brush.style() == Qt::NoBrush ? 0 : quint64(brush.color().rgba64());
+            const quint64 colour
+                = brush.style() == Qt::NoBrush ? 0 : quint64(brush.color().rgba64());
             colours.append(char(brush.style()));
             colours.append(reinterpret_cast<const char *>(&colour), sizeof colour);
         }

@@ -8,26 +8,28 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-/// What the user calls a particular, in a message about it.
-QString describe(Particular particular)
+/// What was typed cannot make this will: nothing is sent, and the user is
+/// told which box to mend.
+class Refusal : public Failure {
+public:
+    using Failure::Failure;
+};
+
+/// "a", "a and b", "a, b and c".
+QString listed(const QStringList &items)
 {
-    switch (particular) {
-    case Particular::TestatorName:
-        return u"The name of the person the will is for"_s;
-    case Particular::FirstNominee:
-        return u"The name of the spouse or executor"_s;
-    case Particular::AlternateExecutor:
-        return u"The name of the alternate executor"_s;
-    case Particular::GuardianName:
-        return u"The name of the guardian"_s;
-    case Particular::SigningDay:
-        return u"The day of the month"_s;
-    case Particular::SigningMonth:
-        return u"The month"_s;
-    case Particular::SigningYear:
-        return u"The year"_s;
-    }
-    return {};
+    if (items.size() < 2)
+        return items.join(QString());
+    return items.first(items.size() - 1).join(u", "_s) + u" and "_s + items.last();
+}
+
+QString blankMessage(const WillDocument &document, const QList<Particular> &blanks)
+{
+    QStringList boxes;
+    for (const Particular particular : blanks)
+        boxes << particularWords(document, particular);
+    return u"The will cannot be printed with a blank: fill in %1, then print again."_s.arg(
+        listed(boxes));
 }
 
 /// Characters as the user counts them: a letter outside the basic plane is
@@ -44,7 +46,8 @@ qsizetype userCharacters(QStringView text)
 
 /// The message for a line too wide for the paper, naming the particular that
 /// makes it so: the longest one on the line.
-QString tooLongMessage(const ComposedLine &line, qsizetype charactersThatFit)
+QString tooLongMessage(const WillDocument &document, const ComposedLine &line,
+                       qsizetype charactersThatFit)
 {
     const auto longest = std::max_element(
         line.particulars.cbegin(), line.particulars.cend(),
@@ -56,8 +59,10 @@ QString tooLongMessage(const ComposedLine &line, qsizetype charactersThatFit)
     const qsizetype around = userCharacters(text) - length;
     const qsizetype fit = std::max<qsizetype>(
         0, userCharacters(text.left(std::min(charactersThatFit, text.size()))) - around);
+    QString name = particularWords(document, longest->particular);
+    name[0] = name[0].toUpper();
     return u"%1 is too long to print on this paper: %2 characters, at most %3 fit. Shorten it "
-           u"and print again."_s.arg(describe(longest->particular))
+           u"and print again."_s.arg(name)
                .arg(length)
                .arg(fit);
 }
@@ -73,23 +78,32 @@ PrintRun::PrintRun(PrinterPort &printer, MousePointer &pointer, MessageBox &mess
 {
 }
 
-void PrintRun::print(const WillDocument &document, const WillParticulars &particulars)
+PrintOutcome PrintRun::print(const WillDocument &document, const WillParticulars &particulars)
 {
+    PrintOutcome outcome = PrintOutcome::Printed;
     try {
         m_pointer.setPointer(PointerShape::Busy);
+        if (const QList<Particular> blanks = blankParticulars(document, particulars);
+            !blanks.isEmpty())
+            throw Refusal(blankMessage(document, blanks));
         // Bold and italic are left as they are: the first lines of every will
         // are empty, and the title sets both itself.
         m_printer.setFontName(m_referenceFont.referenceFontName());
         m_printer.setFontSize(m_referenceFont.referenceFontSize());
-        printPages(compose(document, particulars));
+        printPages(document, compose(document, particulars));
+    } catch (const Refusal &refusal) {
+        outcome = PrintOutcome::Refused;
+        m_messages.show(refusal.message(), MessageStyle::OkExclamation, refusalTitle.toString());
     } catch (const Failure &failure) {
         // Nothing more goes to the printer; what it already has stays there.
+        outcome = PrintOutcome::PrinterFailed;
         m_messages.show(failure.message(), MessageStyle::OkExclamation, failureTitle.toString());
     }
     m_pointer.setPointer(PointerShape::Default);
+    return outcome;
 }
 
-void PrintRun::printPages(const QList<ComposedPage> &pages)
+void PrintRun::printPages(const WillDocument &document, const QList<ComposedPage> &pages)
 {
     LineStyle current = LineStyle::Body;
     for (qsizetype page = 0; page < pages.size(); ++page) {
@@ -101,7 +115,7 @@ void PrintRun::printPages(const QList<ComposedPage> &pages)
             try {
                 m_printer.printLine(line.text);
             } catch (const LineTooLong &tooLong) {
-                throw Failure(tooLongMessage(line, tooLong.charactersThatFit()));
+                throw Refusal(tooLongMessage(document, line, tooLong.charactersThatFit()));
             }
         }
         if (page + 1 < pages.size())

@@ -13,23 +13,33 @@ public:
     virtual double referenceFontSize() const = 0;
 };
 
+/// How a printing ended, as the window that asked for it needs to know.
+enum class PrintOutcome {
+    Printed, ///< the whole will went to the printer
+    Refused, ///< what was typed cannot make a will yet; nothing was sent
+    PrinterFailed, ///< the printer failed
+};
+
 /// One printing of one will document through the printer port. It owns the
 /// busy pointer, the font and style switches, page ends, the end of the
-/// document, and what happens when the printer fails: the failure is shown and
-/// the run returns as a complete run does, so its caller cannot tell the two
-/// apart.
+/// document, and what happens when a will cannot be printed: the reason is
+/// shown, and the outcome returned.
 class PrintRun {
 public:
     static constexpr QStringView failureTitle = u"Unable To Print, Please Check Your Printer";
+    /// The title over a refusal of what was typed: the printer is fine.
+    static constexpr QStringView refusalTitle = u"This Will Cannot Be Printed Yet";
     static constexpr double headingPoints = 13.5;
 
     PrintRun(PrinterPort &printer, MousePointer &pointer, MessageBox &messages,
              const ReferenceFontSource &referenceFont);
 
-    void print(const WillDocument &document, const WillParticulars &particulars);
+    /// A will with a blank where a particular belongs, or a line too wide for
+    /// the paper, is refused before anything reaches the printer.
+    PrintOutcome print(const WillDocument &document, const WillParticulars &particulars);
 
 private:
-    void printPages(const QList<ComposedPage> &pages);
+    void printPages(const WillDocument &document, const QList<ComposedPage> &pages);
     void switchStyle(LineStyle from, LineStyle to);
 
     PrinterPort &m_printer;

@@ -44,5 +44,5 @@ WillDocument simpleWill(WillType type)
     page += DispositionClause(words);
     page += spacerLine();
     page += ClosingSequence(1);
-    return {{page}};
+    return {{page}, {}};
 }

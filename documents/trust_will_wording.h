@@ -12,7 +12,7 @@
 struct MarriedWords {
     QString noun; ///< "wife", "Husband" or "husband"
     QString possessive; ///< "Her", "His" or "his"
-    QString share; ///< the share given on: "my wife's share", "my Husband's share", "That share"
+    QString share; ///< the share given on: "my wife's share", "my Husband's share", "that share"
 };
 
 namespace TrustWording {

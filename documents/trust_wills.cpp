@@ -68,8 +68,8 @@ TrustWillPlan marriedPlan(WillType type)
     static const Row rows[] = {
         {WillType::HusbandChildren, u"my wife,"_s,    u"she"_s, {u"wife"_s,    u"Her"_s, u"my wife's share"_s},    true},
         {WillType::WifeChildren,    u"my Husband,"_s, u"he"_s,  {u"Husband"_s, u"His"_s, u"my Husband's share"_s}, true},
-        {WillType::HusbandSiblings, u"my wife,"_s,    u"she"_s, {u"wife"_s,    u"Her"_s, u"That share"_s},         false},
-        {WillType::WifeSiblings,    u"my husband,"_s, u"he"_s,  {u"husband"_s, u"his"_s, u"That share"_s},         false},
+        {WillType::HusbandSiblings, u"my wife,"_s,    u"she"_s, {u"wife"_s,    u"Her"_s, u"that share"_s},         false},
+        {WillType::WifeSiblings,    u"my husband,"_s, u"he"_s,  {u"husband"_s, u"his"_s, u"that share"_s},         false},
     };
     // clang-format on
     for (const Row &row : rows) {
@@ -145,5 +145,5 @@ WillDocument TrustWillBody(const TrustWillPlan &plan)
     page3 += flow.mid(turn.flowLinesOnPage2);
     page3 += ClosingSequence(3);
 
-    return {{page1, page2, page3}};
+    return {{page1, page2, page3}, {}};
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr char16_t firstStrongIsolate = 0x2068;
@@ -87,4 +89,54 @@ QList<ComposedPage> compose(const WillDocument &document, const WillParticulars 
         pages.append(composed);
     }
     return pages;
+}
+
+QList<Particular> printedParticulars(const WillDocument &document)
+{
+    std::array<bool, particularCount> printed{};
+    for (const WillPage &page : document.pages) {
+        for (const WillLine &line : page) {
+            for (const LinePiece &piece : line.pieces) {
+                if (piece.particular)
+                    printed[static_cast<std::size_t>(*piece.particular)] = true;
+            }
+        }
+    }
+    QList<Particular> particulars;
+    for (std::size_t i = 0; i < particularCount; ++i) {
+        if (printed[i])
+            particulars.append(Particular(i));
+    }
+    return particulars;
+}
+
+QList<Particular> blankParticulars(const WillDocument &document, const WillParticulars &particulars)
+{
+    QList<Particular> blanks;
+    for (const Particular particular : printedParticulars(document)) {
+        if (particulars[particular].trimmed().isEmpty())
+            blanks.append(particular);
+    }
+    return blanks;
+}
+
+QString particularWords(const WillDocument &document, Particular particular)
+{
+    switch (particular) {
+    case Particular::TestatorName:
+        return u"the name of the person the will is for"_s;
+    case Particular::FirstNominee:
+        return u"the name of "_s + document.nominee;
+    case Particular::AlternateExecutor:
+        return u"the name of the alternate executor"_s;
+    case Particular::GuardianName:
+        return u"the name of the guardian"_s;
+    case Particular::SigningDay:
+        return u"the day of the month"_s;
+    case Particular::SigningMonth:
+        return u"the month"_s;
+    case Particular::SigningYear:
+        return u"the year"_s;
+    }
+    return {};
 }

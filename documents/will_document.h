@@ -38,7 +38,24 @@ using WillPage = QList<WillLine>;
 /// each page holds exactly its lines and nothing moves them.
 struct WillDocument {
     QList<WillPage> pages;
+    /// Who the first nominee is, as the window's label names that person: "his
+    /// wife", "her husband", "the executor".
+    QString nominee;
 };
+
+/// The particulars a document prints, each once, in the order of the entry
+/// boxes.
+QList<Particular> printedParticulars(const WillDocument &document);
+
+/// The particulars the document prints that are empty or hold only spaces:
+/// each would leave a blank on the paper that anyone could fill in later.
+QList<Particular> blankParticulars(const WillDocument &document,
+                                   const WillParticulars &particulars);
+
+/// What the user calls a particular of this document, as its box's label
+/// does: "the name of the person the will is for", "the name of his wife",
+/// "the month".
+QString particularWords(const WillDocument &document, Particular particular);
 
 /// Where a particular's own text stands in a composed line.
 struct ParticularSpan {

@@ -1,5 +1,6 @@
 #include "data_entry_window.h"
 
+#include "one_line.h"
 #include "panel_button.h"
 #include "program_icon.h"
 #include "twips.h"
@@ -15,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -91,6 +93,7 @@ DataEntryWindow::DataEntryWindow(const WillTypeRow &row, WillParticularsModel &p
     , m_row(row)
     , m_particulars(particulars)
     , m_desktop(desktop)
+    , m_messages(desktop.messages, *this)
     , m_printer(printer)
 {
     setObjectName(row.window.toString());
@@ -205,7 +208,9 @@ void DataEntryWindow::buildRows(QWidget *background)
         // Each box opens showing what the record holds, so that what the
         // window shows is what prints.
         if (particular == Particular::TestatorName) {
-            // The one multi-line box: Enter puts a line break into the name.
+            // A box one line high: a line break in it would hide the start
+            // of the name while the paper printed all of it, so Enter moves
+            // on and a line break that arrives otherwise becomes a space.
             auto *edit = new QPlainTextEdit(m_particulars[particular], background);
             edit->setTabChangesFocus(true);
             // Unwrapped: a pasted name of any length stays quick to lay out.
@@ -214,12 +219,14 @@ void DataEntryWindow::buildRows(QWidget *background)
             edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
             edit->setFrameShape(QFrame::StyledPanel);
             connect(edit, &QPlainTextEdit::textChanged, this, [this, edit] {
+                flattenName(edit);
                 m_particulars.write(Particular::TestatorName, edit->toPlainText());
             });
             track(edit->viewport(), Hover::ShowEntryHelp, particular);
             box = edit;
         } else {
             auto *edit = new QLineEdit(m_particulars[particular], background);
+            edit->setValidator(new OneLineValidator(edit));
             connect(edit, &QLineEdit::textChanged, this, [this, particular](const QString &text) {
                 m_particulars.write(particular, text);
                 if (particular == Particular::SigningYear)
@@ -300,13 +307,20 @@ void DataEntryWindow::track(QWidget *widget, Hover hover, Particular particular)
 
 bool DataEntryWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    // Enter presses a focused Print or Cancel, as Space does.
+    // Enter presses a focused Print or Cancel, as Space does, and moves from
+    // an entry box to the next control, as Tab does.
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (auto *button = qobject_cast<QPushButton *>(watched);
-            button && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-            button->click();
-            return true;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (auto *button = qobject_cast<QPushButton *>(watched)) {
+                button->click();
+                return true;
+            }
+            if (auto *box = qobject_cast<QWidget *>(watched);
+                std::find(m_boxes.cbegin(), m_boxes.cend(), box) != m_boxes.cend()) {
+                moveToNextBox(box);
+                return true;
+            }
         }
     }
     if (event->type() != QEvent::MouseMove)
@@ -375,6 +389,35 @@ void DataEntryWindow::showParticular(Particular particular)
         applyPrintRule();
 }
 
+void DataEntryWindow::flattenName(QPlainTextEdit *edit)
+{
+    // The document counts each break as one character, as its plain text
+    // shows it: replacing them one for one keeps the cursor where it was.
+    // Each replacement changes the text again, and lands here with no break
+    // left to replace.
+    const QString text = edit->toPlainText();
+    const qsizetype at = text.indexOf(u'\n');
+    if (at < 0)
+        return;
+    QTextCursor cursor(edit->document());
+    cursor.joinPreviousEditBlock();
+    cursor.setPosition(int(at));
+    cursor.setPosition(int(at) + 1, QTextCursor::KeepAnchor);
+    cursor.insertText(u" "_s);
+    cursor.endEditBlock();
+}
+
+void DataEntryWindow::moveToNextBox(QWidget *box)
+{
+    const qsizetype at = m_tabOrder.indexOf(box);
+    for (qsizetype next = at + 1; next < m_tabOrder.size(); ++next) {
+        if (m_tabOrder.at(next)->isEnabled()) {
+            m_tabOrder.at(next)->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
 void DataEntryWindow::applyPrintRule()
 {
     // Print becomes available once the year compares greater than one space,
@@ -396,11 +439,14 @@ void DataEntryWindow::print()
 {
     if (!m_print->isEnabled())
         return;
-    m_printer.printWill(m_row.type, *this);
-    const int answer = m_desktop.messages.show(copiesPrompt.toString(), MessageStyle::YesNoStop,
-                                               copiesTitle.toString());
+    // A will refused for what was typed was never printed: there is no copy
+    // to ask about, and the window stays with what was typed.
+    if (m_printer.printWill(m_row.type, *this, m_messages) == PrintOutcome::Refused)
+        return;
+    const int answer
+        = m_messages.show(copiesPrompt.toString(), MessageStyle::YesNoStop, copiesTitle.toString());
     if (answer == MessageAnswer::Yes)
-        m_printer.printWill(m_row.type, *this);
+        m_printer.printWill(m_row.type, *this, m_messages);
     else
         close();
 }

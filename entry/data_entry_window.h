@@ -3,6 +3,7 @@
 #include "desktop_services.h"
 #include "print_run.h"
 #include "will_type_catalogue.h"
+#include "window_messages.h"
 
 #include <QHash>
 #include <QPointer>
@@ -11,6 +12,7 @@
 #include <array>
 
 class QLineEdit;
+class QPlainTextEdit;
 class QTextEdit;
 class WillParticularsModel;
 class WillPrinter;
@@ -45,6 +47,8 @@ private:
     void track(QWidget *widget, Hover hover, Particular particular = Particular::TestatorName);
     void showHelp(QStringView text, bool show);
     void showParticular(Particular particular);
+    void flattenName(QPlainTextEdit *edit);
+    void moveToNextBox(QWidget *box);
     void applyPrintRule();
     void enablePrint();
     void print();
@@ -52,6 +56,7 @@ private:
     const WillTypeRow &m_row;
     WillParticularsModel &m_particulars;
     DesktopServices m_desktop;
+    WindowMessages m_messages; ///< every message of this window stands over it
     WillPrinter &m_printer;
 
     struct Tracked {

@@ -12,9 +12,11 @@ DefaultPrinterWillPrinter::DefaultPrinterWillPrinter(DesktopServices desktop,
 {
 }
 
-void DefaultPrinterWillPrinter::printWill(WillType type, const ReferenceFontSource &referenceFont)
+PrintOutcome DefaultPrinterWillPrinter::printWill(WillType type,
+                                                  const ReferenceFontSource &referenceFont,
+                                                  MessageBox &messages)
 {
     QtPrinterPort printer = QtPrinterPort::forDefaultPrinter();
-    PrintRun(printer, m_desktop.pointer, m_desktop.messages, referenceFont)
+    return PrintRun(printer, m_desktop.pointer, messages, referenceFont)
         .print(willDocument(type), m_particulars.particulars());
 }

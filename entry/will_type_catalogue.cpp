@@ -120,10 +120,9 @@ const WillTypeRow rows[] = {
      spouseHover, hisWifeAlternate,
      u"Scope Of This Will: Husband leaving everything to his wife, since the couple have no "
      u"children, if the wife dies before the husband leaving everything, in equal parts, to the "
-     u"bothers and sisters of the husband and wife, and if one of the brothers and sisters dies "
-     u"before the death of the wife, the share of that brother or sister will go to his or her "
-     u"children, and if there are no such children then that share will be equally divided "
-     u"between the living brothers and sisters. ",
+     u"husband's own brothers and sisters (not the wife's) who are alive at the husband's death; "
+     u"if one of them dies before the husband, his or her children get nothing, and if none of "
+     u"them is alive at the husband's death the will gives nothing to anyone. ",
      true,
      {7305, 5880}, true, {0, 15}, {180, 135}, {1200, 0, 4695, 555}, {960, 195, 4755, 555},
      {120, 120}, {6120, 120}, scrollingScope, true, scrollingHelp, sixRows(),
@@ -134,10 +133,9 @@ const WillTypeRow rows[] = {
      {}, spouseHover, herLowerHusbandAlternate,
      u"Scope Of This Will: Wife leaving everything to Her Husband, since the couple have no "
      u"children, if the Husband dies before the Wife leaving everything, in equal parts, to the "
-     u"bothers and sisters of the husband and wife, and if one of the brothers and sisters dies "
-     u"before the death of the Husband, the share of that brother or sister will go to his or her "
-     u"children, and if there are no such children then that share will be equally divided "
-     u"between the living brothers and sisters. ",
+     u"wife's own brothers and sisters (not the husband's) who are alive at the wife's death; if "
+     u"one of them dies before the wife, his or her children get nothing, and if none of them is "
+     u"alive at the wife's death the will gives nothing to anyone. ",
      true,
      {7305, 5865}, true, {0, 0}, {180, 135}, {1200, 0, 4695, 555}, {960, 240, 4755, 555},
      {120, 120}, {6120, 120}, scrollingScope, true, scrollingHelp, sixRows(),
@@ -158,11 +156,11 @@ const WillTypeRow rows[] = {
     {WillType::SingleSiblings, u"mnu008", u"will8", u"wills008", u"Quillmere",
      u"Enter Executor's Name", u"Enter The Name of the Executor if Executor is unable To Serve", {},
      executorHover, executorAlternate,
-     u"Single person, leaving everything in equal parts to that person's brothers and sisters, and "
-     u"if one of the brothers or sisters dies before that single person, leaving the share of that "
-     u"brother or sister to their children (in equal parts), and if that brother or sister has no "
-     u"children, the share of that dead brother or sister to the living brothers and sisters in "
-     u"equal parts.",
+     u"Single person, leaving everything in equal parts to the brothers and sisters that person "
+     u"has on the day the will is signed, and if one of those brothers or sisters dies before "
+     u"that single person, leaving the share of that brother or sister to their children alive "
+     u"at that person's death (in equal parts), and if that brother or sister leaves no such "
+     u"children, that share goes to no one under the will.",
      false,
      {7425, 5985}, false, {45, 45}, {180, 135}, {1320, 195, 4140, 555}, {1260, 195, 4140, 555},
      {420, 135}, {5760, 180}, scrollingScope, true, {210, 930, 6795, 750}, sixRows(),

@@ -76,7 +76,7 @@ const WillTypeRow &catalogueRow(WillType type);
 // Texts shared by every window.
 inline constexpr QStringView label1Caption = u"Enter The Name Of The Person The Will Is For";
 inline constexpr QStringView label5Caption
-    = u" Enter Day Of The Month Spelled Out Example  ( Frist,Thirty Frist)";
+    = u" Enter Day Of The Month Spelled Out Example  ( First,Thirty First)";
 inline constexpr QStringView label6Caption = u"Enter the Month Example (May, June)";
 inline constexpr QStringView label7Caption = u"Enter the Year Example (1999)";
 inline constexpr QStringView hoverText2
@@ -86,7 +86,7 @@ inline constexpr QStringView hoverText5
       u"if both parents should die, and press the TAB key.";
 inline constexpr QStringView hoverText6
     = u"Spell out the day of the month if it is the 1st of June, "
-      u"you type {FRIST} and press the TAB key.";
+      u"you type First and press the TAB key.";
 inline constexpr QStringView hoverText7 = u"Spell out the name of the month and press the TAB key";
 inline constexpr QStringView hoverText8 = u"Enter the year in a number format such as 1999";
 inline constexpr QStringView hoverPrint = u"Click Once here to print out the will";

@@ -4,6 +4,7 @@
 #include <QString>
 
 class QImage;
+class QWidget;
 
 // The operations the program asks of the desktop. Each is a small interface
 // with one Qt implementation (qt_desktop.h) and a test double. Operations that
@@ -45,6 +46,13 @@ public:
     virtual ~MessageBox() = default;
     /// Shows a modal message box and returns the code of the button pressed.
     virtual int show(const QString &prompt, int style, const QString &title) = 0;
+    /// The same, for a message that belongs to a window: the box is that
+    /// window's own, placed over it, on every desktop.
+    virtual int showOver(QWidget *owner, const QString &prompt, int style, const QString &title)
+    {
+        Q_UNUSED(owner);
+        return show(prompt, style, title);
+    }
 };
 
 class ProgramLauncher {

@@ -50,7 +50,16 @@ void QtMousePointer::setPointer(PointerShape shape)
 
 int QtMessageBox::show(const QString &prompt, int style, const QString &title)
 {
-    QMessageBox box(QApplication::activeWindow());
+    return showOver(QApplication::activeWindow(), prompt, style, title);
+}
+
+int QtMessageBox::showOver(QWidget *owner, const QString &prompt, int style, const QString &title)
+{
+    // A box with a parent is transient for its window: the window manager or
+    // compositor places it over that window, never in a corner of the screen.
+    // It stays modal to the whole program: no window may close under it.
+    QMessageBox box(owner != nullptr ? owner->window() : nullptr);
+    box.setWindowModality(Qt::ApplicationModal);
     box.setWindowTitle(title);
     box.setText(prompt);
     // The message must be readable whatever the particulars held: never rich text.
@@ -87,10 +96,14 @@ QList<ProgramMapping> QtProgramLauncher::desktopMappings(const QString &programD
     // The programs are looked up when they are launched, after start-up has
     // made the program's own directory the working directory.
     return {
-        {u"write.exe"_s, u"soffice"_s, {u"--writer"_s, u"-n"_s},
+        {u"write.exe"_s,
+         u"soffice"_s,
+         {u"--writer"_s, u"-n"_s},
          u"the word processor (LibreOffice Writer)"_s},
         {u"write.exe"_s, u"xdg-open"_s, {}, u"the desktop's program for documents"_s},
-        {u"winhelp.exe"_s, QDir(programDirectory).filePath(u"quillmere96-help"_s), {},
+        {u"winhelp.exe"_s,
+         QDir(programDirectory).filePath(u"quillmere96-help"_s),
+         {},
          u"the help viewer"_s},
     };
 }
@@ -178,9 +191,8 @@ qint64 declaredBitmapLength(const QByteArray &header)
         return 0;
     if (header.size() < fileHeaderSize + infoHeaderSize)
         return fileHeaderSize + infoHeaderSize;
-    const auto at = [&](qsizetype offset) {
-        return qFromLittleEndian<quint32>(header.constData() + offset);
-    };
+    const auto at
+        = [&](qsizetype offset) { return qFromLittleEndian<quint32>(header.constData() + offset); };
     const qint64 fileSize = at(2);
     const qint64 pixelsStart = at(10);
     qint64 pixelsSize = at(34);
@@ -220,9 +232,9 @@ QImage QtPictureLoader::load(const QString &fileName)
                           : u"cannot be read: %1"_s.arg(file.errorString()));
     }
     if (const qint64 declared = declaredBitmapLength(file.peek(64)); file.size() < declared) {
-        throw failure(u"is incomplete: it holds %1 of the %2 bytes the picture needs"_s.arg(
-            file.size())
-                          .arg(declared));
+        throw failure(
+            u"is incomplete: it holds %1 of the %2 bytes the picture needs"_s.arg(file.size())
+                .arg(declared));
     }
     QImageReader reader(&file);
     reader.setDecideFormatFromContent(true);

@@ -269,6 +269,7 @@ void tst_BadInput::fixedWordsKeepTheirPlace()
     QFETCH(bool, latin);
     WillParticulars particulars;
     particulars.write(Particular::TestatorName, day);
+    particulars.write(Particular::FirstNominee, u"Bo Lund"_s);
     particulars.write(Particular::SigningDay, day);
     particulars.write(Particular::SigningMonth, month);
     particulars.write(Particular::SigningYear, u"1999"_s);

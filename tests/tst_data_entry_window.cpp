@@ -2,6 +2,7 @@
 #include "data_entry_window.h"
 #include "desktop_doubles.h"
 #include "panel_button.h"
+#include "quillmere_application.h"
 #include "will_documents.h"
 #include "will_particulars_model.h"
 #include "will_printer.h"
@@ -9,37 +10,40 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
 
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(WillType)
+Q_DECLARE_METATYPE(PrintOutcome)
 
 namespace {
 
 /// Writes down each will it is asked to print, with the lines composed from
-/// the record as they stand then; optionally reports a failure the way a print
-/// run does, through the message box, and returns normally.
+/// the record as they stand then; optionally reports a printer failure or a
+/// refusal the way a print run does, through the message box it is given.
 class RecordingWillPrinter final : public WillPrinter {
 public:
-    RecordingWillPrinter(MessageBox &messages, const WillParticularsModel &record)
-        : m_messages(messages)
-        , m_record(record)
+    explicit RecordingWillPrinter(const WillParticularsModel &record)
+        : m_record(record)
     {
     }
     QList<WillType> printed;
     QStringList lastLines; ///< every line of the will printed last
     QString fontName;
     double fontSize = 0;
-    bool fail = false;
+    PrintOutcome outcome = PrintOutcome::Printed;
 
-    void printWill(WillType type, const ReferenceFontSource &font) override
+    PrintOutcome printWill(WillType type, const ReferenceFontSource &font,
+                           MessageBox &messages) override
     {
         printed << type;
         lastLines.clear();
@@ -48,13 +52,17 @@ public:
                 lastLines << line.text;
         fontName = font.referenceFontName();
         fontSize = font.referenceFontSize();
-        if (fail)
-            m_messages.show(u"The printer is stopped."_s, MessageStyle::OkExclamation,
-                            u"Unable To Print, Please Check Your Printer"_s);
+        if (outcome == PrintOutcome::PrinterFailed)
+            messages.show(u"The printer is stopped."_s, MessageStyle::OkExclamation,
+                          u"Unable To Print, Please Check Your Printer"_s);
+        if (outcome == PrintOutcome::Refused)
+            messages.show(u"The will cannot be printed with a blank: fill in the month, then "
+                          u"print again."_s,
+                          MessageStyle::OkExclamation, u"This Will Cannot Be Printed Yet"_s);
+        return outcome;
     }
 
 private:
-    MessageBox &m_messages;
     const WillParticularsModel &m_record;
 };
 
@@ -71,11 +79,16 @@ private slots:
     void opensAfresh();
     void rowsLabelsAndHoverTexts_data() { opensAfresh_data(); }
     void rowsLabelsAndHoverTexts();
+    void scopeAndDayTexts_data();
+    void scopeAndDayTexts();
     void eachBoxWritesItsParticular();
-    void enterBreaksTheLineOnlyInTheNameBox();
+    void aBoxHoldsOneLine_data();
+    void aBoxHoldsOneLine();
     void printRule_data();
     void printRule();
     void printStaysEnabledOnceEnabled();
+    void aDisabledPrintLooksDisabled_data();
+    void aDisabledPrintLooksDisabled();
     void panelsOfTheUnframedWindow();
     void hover_data();
     void hover();
@@ -116,7 +129,7 @@ void tst_DataEntryWindow::init()
 {
     m_desktop = new FakeDesktop;
     m_particulars = new WillParticularsModel;
-    m_printer = new RecordingWillPrinter(m_desktop->messages, *m_particulars);
+    m_printer = new RecordingWillPrinter(*m_particulars);
     m_windows = new WillWindows([this](WillType type) -> QWidget * {
         return new DataEntryWindow(catalogueRow(type), *m_particulars, m_desktop->services(),
                                    *m_printer);
@@ -235,6 +248,51 @@ void tst_DataEntryWindow::rowsLabelsAndHoverTexts()
              child(type, row.cancelName.toString()));
 }
 
+void tst_DataEntryWindow::scopeAndDayTexts_data()
+{
+    // What each window tells the person choosing a will: it must say what the
+    // printed will does.
+    QTest::addColumn<WillType>("type");
+    QTest::addColumn<QString>("scope");
+    // clang-format off
+    QTest::newRow("Will5") << WillType::HusbandSimple
+        << u"Scope Of This Will: A Husband leaving everything to his wife."_s;
+    QTest::newRow("Will6") << WillType::WifeSimple
+        << u"Scope Of This Will: A Wife leaving everything to her Husband."_s;
+    QTest::newRow("Main") << WillType::HusbandChildren
+        << u"Scope Of This Will: A Husband leaving everything to his wife, if his wife dies before him This document Leaves everything to his children."_s;
+    QTest::newRow("Will2") << WillType::WifeChildren
+        << u"Scope Of This Will: A Wife leaving everything to her Husband, if her Husband dies before her This document Leaves everything to her children."_s;
+    QTest::newRow("will3") << WillType::HusbandSiblings
+        << u"Scope Of This Will: Husband leaving everything to his wife, since the couple have no children, if the wife dies before the husband leaving everything, in equal parts, to the husband's own brothers and sisters (not the wife's) who are alive at the husband's death; if one of them dies before the husband, his or her children get nothing, and if none of them is alive at the husband's death the will gives nothing to anyone. "_s;
+    QTest::newRow("will4") << WillType::WifeSiblings
+        << u"Scope Of This Will: Wife leaving everything to Her Husband, since the couple have no children, if the Husband dies before the Wife leaving everything, in equal parts, to the wife's own brothers and sisters (not the husband's) who are alive at the wife's death; if one of them dies before the wife, his or her children get nothing, and if none of them is alive at the wife's death the will gives nothing to anyone. "_s;
+    QTest::newRow("will7") << WillType::SingleParents
+        << u"Single person, leaving everything in two equal parts to that  person's parents, if one parent is dead leaving everything fully to  the other parent, and if both parents are dead all the estate to be  equally divided between that his or her brothers and sisters."_s;
+    QTest::newRow("will8") << WillType::SingleSiblings
+        << u"Single person, leaving everything in equal parts to the brothers and sisters that person has on the day the will is signed, and if one of those brothers or sisters dies before that single person, leaving the share of that brother or sister to their children alive at that person's death (in equal parts), and if that brother or sister leaves no such children, that share goes to no one under the will."_s;
+    // clang-format on
+}
+
+void tst_DataEntryWindow::scopeAndDayTexts()
+{
+    QFETCH(WillType, type);
+    QFETCH(QString, scope);
+    open(type);
+
+    auto *box = child<QTextEdit>(type, u"Text9"_s);
+    QCOMPARE(box->toPlainText(), scope);
+    // The whole text can be read in its box: it fits, or the box scrolls.
+    QVERIFY(box->document()->size().height() <= box->viewport()->height()
+            || box->verticalScrollBar()->maximum() > 0);
+    // The day is asked for as it is to print: "First", never "Frist".
+    QCOMPARE(child<QLabel>(type, u"Label5"_s)->text(),
+             u" Enter Day Of The Month Spelled Out Example  ( First,Thirty First)"_s);
+    QCOMPARE(child(type, u"Text6"_s)->accessibleDescription(),
+             u"Spell out the day of the month if it is the 1st of June, you type First and "
+             u"press the TAB key."_s);
+}
+
 void tst_DataEntryWindow::eachBoxWritesItsParticular()
 {
     open(WillType::WifeChildren);
@@ -251,17 +309,69 @@ void tst_DataEntryWindow::eachBoxWritesItsParticular()
     QCOMPARE((*m_particulars)[Particular::GuardianName], QString());
 }
 
-void tst_DataEntryWindow::enterBreaksTheLineOnlyInTheNameBox()
+void tst_DataEntryWindow::aBoxHoldsOneLine_data()
 {
-    open(WillType::HusbandSimple);
-    QTest::keyClicks(child(WillType::HusbandSimple, u"Text2"_s), u"Anna"_s);
-    QTest::keyClick(child(WillType::HusbandSimple, u"Text2"_s), Qt::Key_Return);
-    QTest::keyClicks(child(WillType::HusbandSimple, u"Text2"_s), u"Maria"_s);
-    QTest::keyClicks(child(WillType::HusbandSimple, u"Text3"_s), u"Bo"_s);
-    QTest::keyClick(child(WillType::HusbandSimple, u"Text3"_s), Qt::Key_Return);
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>(
+        "typed"); ///< "|" stands for Enter, "#" for keypad Enter, "<" for Backspace
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    // clang-format off
+    QTest::newRow("Enter moves on from the name")      << u"Text2"_s << u"Anna Berg|Lund"_s             << QString()                << u"Anna Berg"_s;
+    QTest::newRow("keypad Enter moves on from the name") << u"Text2"_s << u"Anna Berg#Lund"_s           << QString()                << u"Anna Berg"_s;
+    QTest::newRow("Enter then Backspace")              << u"Text2"_s << u"John Michael Carter|<"_s     << QString()                << u"John Michael Carter"_s;
+    QTest::newRow("Enter moves on from a line box")    << u"Text3"_s << u"Bo|Lund"_s                   << QString()                << u"Bo"_s;
+    QTest::newRow("name pasted with a line feed")      << u"Text2"_s << u"Anna "_s                     << u"Berg\nLund"_s          << u"Anna Berg Lund"_s;
+    QTest::newRow("name pasted with CR LF")            << u"Text2"_s << QString()                      << u"Anna Berg\r\nLund"_s   << u"Anna Berg Lund"_s;
+    QTest::newRow("name pasted with a line separator") << u"Text2"_s << QString()                      << u"Anna Berg\u2028Lund"_s << u"Anna Berg Lund"_s;
+    QTest::newRow("line box pasted with a line feed")  << u"Text3"_s << QString()                      << u"Bo\nLund"_s            << u"Bo Lund"_s;
+    QTest::newRow("line box pasted with CR LF")        << u"Text3"_s << u"Bo "_s                       << u"\r\nLund"_s            << u"Bo  Lund"_s;
+    QTest::newRow("line box pasted with a separator")  << u"Text3"_s << QString()                      << u"Bo\u2028Lund\u2029"_s  << u"Bo Lund "_s;
+    // clang-format on
+}
 
-    QCOMPARE((*m_particulars)[Particular::TestatorName], u"Anna\nMaria"_s);
-    QCOMPARE((*m_particulars)[Particular::FirstNominee], u"Bo"_s);
+void tst_DataEntryWindow::aBoxHoldsOneLine()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    const WillType type = WillType::HusbandSimple;
+    open(type);
+    const Particular particular
+        = box == u"Text2"_s ? Particular::TestatorName : Particular::FirstNominee;
+    QWidget *entry = child(type, box);
+    entry->setFocus();
+
+    // WHEN the keys go wherever the focus is, as a person's typing does
+    for (const QChar c : typed) {
+        if (c == u'|')
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        else if (c == u'#')
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+        else if (c == u'<')
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        else
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    }
+    if (!pasted.isEmpty()) {
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keySequence(entry, QKeySequence::Paste);
+    }
+
+    // THEN the box shows one line, and it is the field and the printed line
+    const QString visible = box == u"Text2"_s ? qobject_cast<QPlainTextEdit *>(entry)->toPlainText()
+                                              : qobject_cast<QLineEdit *>(entry)->text();
+    QCOMPARE(visible, shown);
+    QCOMPARE((*m_particulars)[particular], shown);
+    if (typed.contains(u'|') || typed.contains(u'#'))
+        QCOMPARE(QApplication::focusWidget(), nextTabStop(entry));
+    if (auto *name = qobject_cast<QPlainTextEdit *>(entry))
+        QCOMPARE(name->document()->blockCount(), 1);
+    child<QLineEdit>(type, u"Text8"_s)->setText(u"1999"_s);
+    m_desktop->messages.answers = {MessageAnswer::Yes};
+    QTest::mouseClick(child(type, u"Husband"_s), Qt::LeftButton);
+    QVERIFY(m_printer->lastLines.contains(NameIndent + shown));
 }
 
 void tst_DataEntryWindow::printRule_data()
@@ -300,6 +410,43 @@ void tst_DataEntryWindow::printStaysEnabledOnceEnabled()
 
     QCOMPARE((*m_particulars)[Particular::SigningYear], QString());
     QVERIFY(child(WillType::WifeSimple, u"Husband"_s)->isEnabled());
+}
+
+void tst_DataEntryWindow::aDisabledPrintLooksDisabled_data() { opensAfresh_data(); }
+
+void tst_DataEntryWindow::aDisabledPrintLooksDisabled()
+{
+    QFETCH(WillType, type);
+    const WillTypeRow &row = catalogueRow(type);
+    open(type);
+    QWidget *print = child(type, row.printName.toString());
+    // A button paints its caption in the colour of its state; will8's panels
+    // carry no caption and keep their own colours.
+    const QPalette::ColorRole role
+        = row.holder == ButtonHolder::Panels ? QPalette::WindowText : QPalette::ButtonText;
+    const QColor enabledColour = print->palette().color(QPalette::Active, role);
+    const QColor disabledColour = print->palette().color(QPalette::Disabled, role);
+
+    if (row.holder == ButtonHolder::Panels) {
+        QCOMPARE(disabledColour, QColor(Qt::black));
+    } else {
+        QVERIFY(disabledColour != enabledColour);
+        // The caption as painted: some pixels in the disabled colour, none in
+        // the enabled one.
+        const QImage disabled = print->grab().toImage();
+        bool greyed = false;
+        for (int y = 0; y < disabled.height(); ++y) {
+            for (int x = 0; x < disabled.width(); ++x) {
+                QVERIFY(disabled.pixelColor(x, y) != enabledColour);
+                greyed = greyed || disabled.pixelColor(x, y) == disabledColour;
+            }
+        }
+        QVERIFY(greyed);
+    }
+    child<QLineEdit>(type, u"Text8"_s)->setText(u"1999"_s);
+    QVERIFY(print->isEnabled());
+    if (row.holder == ButtonHolder::Panels)
+        QCOMPARE(print->palette().color(QPalette::Active, role), QColor(0, 128, 0));
 }
 
 void tst_DataEntryWindow::panelsOfTheUnframedWindow()
@@ -382,34 +529,49 @@ void tst_DataEntryWindow::hover()
 void tst_DataEntryWindow::copies_data()
 {
     QTest::addColumn<int>("answer");
-    QTest::addColumn<bool>("fail");
+    QTest::addColumn<PrintOutcome>("outcome");
     QTest::addColumn<int>("printings");
     QTest::addColumn<bool>("open");
     QTest::newRow("Yes prints once more and stays open")
-        << MessageAnswer::Yes << false << 2 << true;
-    QTest::newRow("No closes") << MessageAnswer::No << false << 1 << false;
-    QTest::newRow("a failed printing still asks") << MessageAnswer::No << true << 1 << false;
+        << MessageAnswer::Yes << PrintOutcome::Printed << 2 << true;
+    QTest::newRow("No closes") << MessageAnswer::No << PrintOutcome::Printed << 1 << false;
+    QTest::newRow("a failed printing still asks")
+        << MessageAnswer::No << PrintOutcome::PrinterFailed << 1 << false;
+    QTest::newRow("a refused will asks nothing and stays open")
+        << MessageAnswer::No << PrintOutcome::Refused << 1 << true;
 }
 
 void tst_DataEntryWindow::copies()
 {
     QFETCH(int, answer);
-    QFETCH(bool, fail);
+    QFETCH(PrintOutcome, outcome);
     QFETCH(int, printings);
     QFETCH(bool, open);
     this->open(WillType::HusbandSiblings);
     QTest::keyClicks(child(WillType::HusbandSiblings, u"Text8"_s), u"1996"_s);
-    m_printer->fail = fail;
-    m_desktop->messages.answers = fail ? QList<int>{MessageAnswer::Ok, answer} : QList<int>{answer};
+    m_printer->outcome = outcome;
+    const bool told = outcome != PrintOutcome::Printed;
+    m_desktop->messages.answers = told ? QList<int>{MessageAnswer::Ok, answer} : QList<int>{answer};
 
     QTest::mouseClick(child(WillType::HusbandSiblings, u"Husband"_s), Qt::LeftButton);
 
     QCOMPARE(m_printer->printed, QList<WillType>(printings, WillType::HusbandSiblings));
     const auto &shown = m_desktop->messages.shown;
+    // Every box belongs to the window it speaks for.
+    for (const FakeMessageBox::Shown &box : shown)
+        QCOMPARE(box.owner, m_windows->openWindow(WillType::HusbandSiblings));
+    if (outcome == PrintOutcome::Refused) {
+        // Nothing was printed: no copy to ask about, and what was typed stays.
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(shown.first().title, u"This Will Cannot Be Printed Yet"_s);
+        QCOMPARE(child<QLineEdit>(WillType::HusbandSiblings, u"Text8"_s)->text(), u"1996"_s);
+        QVERIFY(m_windows->openWindow(WillType::HusbandSiblings)->isVisible());
+        return;
+    }
     QCOMPARE(shown.last().prompt, u"Would You Like Another Copy Of This Will"_s);
     QCOMPARE(shown.last().title, u"Copies"_s);
     QCOMPARE(shown.last().style, MessageStyle::YesNoStop);
-    QCOMPARE(shown.size(), fail ? 2 : 1); // asked once, after the failure box
+    QCOMPARE(shown.size(), told ? 2 : 1); // asked once, after the failure box
     QTRY_COMPARE(m_windows->openWindow(WillType::HusbandSiblings) != nullptr, open);
     QCOMPARE(m_printer->fontName, u"Courier New"_s);
     QCOMPARE(m_printer->fontSize, 12.0);
@@ -578,7 +740,8 @@ void tst_DataEntryWindow::keyboardOnly()
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
+    // The program's own application: the windows are drawn in its style.
+    QuillmereApplication app(argc, argv);
     PanelButton::installAccessibility();
     tst_DataEntryWindow test;
     return QTest::qExec(&test, argc, argv);

@@ -110,6 +110,14 @@ void tst_DeliveredFiles::theAffidavitOpensInTheWordProcessor_data()
         << u"was made before the will was signed and was initialled"_s;
     QTest::newRow("never stapled to the will")
         << u"Do not staple, pin or clip this affidavit to the original will"_s;
+    QTest::newRow("pages of the will counted") << u"consisting of ____ pages"_s;
+    QTest::newRow("declared as the will, witnessing asked for")
+        << u"declared it to us to be his or her will and asked us to witness it"_s;
+    QTest::newRow("where the testator signed") << u"on the line beside the words “as witnesses”"_s;
+    QTest::newRow("exhibit a signed photocopy")
+        << u"a photocopy showing every signature and initial on it"_s;
+    QTest::newRow("attaching as the law requires")
+        << u"do what the court office or a lawyer directs"_s;
 }
 
 void tst_DeliveredFiles::theAffidavitOpensInTheWordProcessor()
@@ -164,6 +172,73 @@ void tst_DeliveredFiles::theHelpViewerShowsTheHelp_data()
     QTest::newRow("what prints") << u"What a window shows is exactly what prints"_s << true;
     QTest::newRow("name too long") << u"is too long to print on this paper"_s << true;
     QTest::newRow("print spool kept") << u"PreserveJobFiles No"_s << true;
+    QTest::newRow("witnesses told it is the will")
+        << u"tell both witnesses that this paper is your will and ask them to witness your "
+           u"signature. They need not read it"_s
+        << true;
+    QTest::newRow("signed in ink") << u"Sign in ink, with your usual signature"_s << true;
+    QTest::newRow("single executor called she")
+        << u"whether your executor is a man or a woman. This does not change who your executor is"_s
+        << true;
+    QTest::newRow("sibling dead at signing not counted")
+        << u"already dead when you sign is not counted, and his or her children get nothing"_s
+        << true;
+    QTest::newRow("adult child under majority uncovered")
+        << u"is covered by neither clause 5, which is for a child under 18, nor clause 6"_s << true;
+    QTest::newRow("couple's siblings wills end with the last to die")
+        << u"everything ends with the family of whichever of you dies last"_s << true;
+    QTest::newRow("new will on a death, birth or adoption")
+        << u"dies before you, or if a child is born to you or adopted by you"_s << true;
+    QTest::newRow("dying together")
+        << u"it cannot be told which of you died first, the will does not say what happens: the "
+           u"law where you live decides"_s
+        << true;
+    QTest::newRow("only the spouse's sex named")
+        << u"Nothing in them names your own sex. Choose the menu whose will names your spouse as "
+           u"you would"_s
+        << true;
+    QTest::newRow("parents will empty only with no one left")
+        << u"gives nothing to anyone only if both your parents and all your brothers and sisters "
+           u"die before you"_s
+        << true;
+    QTest::newRow("parents will not emptied by parents alone")
+        << u"If both your parents die before you and you have no brothers or sisters"_s << false;
+    QTest::newRow("siblings' children do not witness")
+        << u"your brothers' and sisters' children inherit too, so none of them should witness"_s
+        << true;
+    QTest::newRow("executor and guardian do not witness")
+        << u"Nor should your executor, your alternate executor or the guardian you name be a "
+           u"witness"_s
+        << true;
+    QTest::newRow("executor sentence")
+        << u"Your executor is the person you name or, if that person cannot or will not act, the "
+           u"alternate executor you name"_s
+        << true;
+    QTest::newRow("exhibit is a signed photocopy")
+        << u"Never use an unsigned printed copy as Exhibit \"A\""_s << true;
+    QTest::newRow("affidavit attached as directed")
+        << u"do what the court office or a lawyer directs"_s << true;
+    QTest::newRow("blank box refused") << u"This Will Cannot Be Printed Yet"_s << true;
+    QTest::newRow("refusal names the box")
+        << u"names each empty box, for example The will cannot be printed with a blank"_s << true;
+    QTest::newRow("no copies question after a refusal")
+        << u"Because nothing was printed, Quillmere 96 does not ask about another copy"_s << true;
+    QTest::newRow("too long refused like a blank")
+        << u"refused in the same way as a blank: nothing is printed, no question about another "
+           u"copy follows"_s
+        << true;
+    QTest::newRow("copies question after a printer failure")
+        << u"After this message Quillmere 96 still asks"_s << true;
+    QTest::newRow("blank shown beside the window") << u"shows the will beside its window"_s << true;
+    QTest::newRow("enter moves on") << u"In a box, moves to the next box, as Tab does"_s << true;
+    QTest::newRow("pasted line break")
+        << u"A line break pasted into a box becomes a space"_s << true;
+    QTest::newRow("greyed print") << u"until then it is greyed"_s << true;
+    QTest::newRow("captionless panels")
+        << u"the two buttons are plain panels without captions. The upper panel is Print"_s << true;
+    QTest::newRow("window says what the will does")
+        << u"top of each will window says in short what its will does"_s << true;
+    QTest::newRow("window not called a mere summary") << u"is only a summary"_s << false;
     QTest::newRow("no launcher names") << u".exe"_s << false;
 }
 

@@ -19,7 +19,10 @@ namespace {
 
 class NoPrinting final : public WillPrinter {
 public:
-    void printWill(WillType, const ReferenceFontSource &) override { }
+    PrintOutcome printWill(WillType, const ReferenceFontSource &, MessageBox &) override
+    {
+        return PrintOutcome::Printed;
+    }
 };
 
 /// Every label's text fits its label, and every control lies inside the

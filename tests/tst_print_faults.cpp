@@ -142,6 +142,8 @@ private slots:
     void faultIsToldThenCopiesAsked();
     void serverLostWhileTheWillIsSent_data();
     void serverLostWhileTheWillIsSent();
+    void whatWasTypedIsRefusedAtTheWindow_data();
+    void whatWasTypedIsRefusedAtTheWindow();
 
 private:
     QWidget *windowWithEverythingTyped();
@@ -220,6 +222,8 @@ void tst_PrintFaults::faultIsToldThenCopiesAsked()
     QCOMPARE(answerer.seen.at(0).title, u"Unable To Print, Please Check Your Printer"_s);
     QVERIFY2(answerer.seen.at(0).text.contains(told), qPrintable(answerer.seen.at(0).text));
     QCOMPARE(answerer.seen.at(0).icon, QMessageBox::Warning);
+    QCOMPARE(answerer.seen.at(0).window, window); // the box stands over its window
+    QCOMPARE(answerer.seen.at(1).window, window);
     QCOMPARE(answerer.seen.at(1).title, u"Copies"_s);
     QCOMPARE(answerer.seen.at(1).text, u"Would You Like Another Copy Of This Will"_s);
     QCOMPARE(answerer.seen.at(1).icon, QMessageBox::Critical);
@@ -335,6 +339,57 @@ void tst_PrintFaults::serverLostWhileTheWillIsSent()
         QVERIFY(documents.isEmpty());
     else
         QVERIFY2(told.contains(u"whether the will was printed is not known"_s), qPrintable(told));
+}
+
+void tst_PrintFaults::whatWasTypedIsRefusedAtTheWindow_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("guardian left blank")
+        << u"Text5"_s << QString()
+        << u"The will cannot be printed with a blank: fill in the name of the guardian, then "
+           u"print again."_s;
+    QTest::newRow("month of spaces")
+        << u"Text7"_s << u"   "_s
+        << u"The will cannot be printed with a blank: fill in the month, then print again."_s;
+    QTest::newRow("name too long for the paper")
+        << u"Text2"_s << QString(140, u'n')
+        << u"The name of the person the will is for is too long to print on this paper"_s;
+}
+
+void tst_PrintFaults::whatWasTypedIsRefusedAtTheWindow()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, text);
+    QFETCH(QString, told);
+    // GIVEN a window with everything typed, then one box emptied or overfilled
+    QWidget *window = windowWithEverythingTyped();
+    QVERIFY(window != nullptr);
+    if (auto *name = window->findChild<QPlainTextEdit *>(box))
+        name->setPlainText(text);
+    else
+        window->findChild<QLineEdit *>(box)->setText(text);
+
+    const QStringList documentsBefore = m_server.jobDocuments();
+
+    // WHEN Print is pressed
+    MessageBoxAnswerer answerer;
+    answerer.keys = {{PrintRun::refusalTitle.toString(), Qt::Key_Return}};
+    window->findChild<QWidget *>(u"Husband"_s)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+
+    // THEN the box to mend is named over the window, nothing reaches the print
+    // server, no copy is offered, and the window keeps what was typed
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.seen.first().title, u"This Will Cannot Be Printed Yet"_s);
+    QVERIFY2(answerer.seen.first().text.startsWith(told), qPrintable(answerer.seen.first().text));
+    QCOMPARE(answerer.seen.first().window, window);
+    QCOMPARE(m_server.jobDocuments(), documentsBefore);
+    QVERIFY(!QFile::exists(m_server.jobFile()));
+    QCOMPARE(m_windows->openWindow(WillType::WifeChildren), window);
+    QCOMPARE(window->findChild<QLineEdit *>(u"Text8"_s)->text(), u"1996"_s);
+    QVERIFY(QGuiApplication::overrideCursor() == nullptr);
 }
 
 int main(int argc, char *argv[])

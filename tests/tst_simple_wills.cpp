@@ -2,6 +2,7 @@
 #include "print_run.h"
 #include "recording_printer.h"
 #include "simple_wills.h"
+#include "will_documents.h"
 
 #include <QTest>
 
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<FakeDesktop> m_desktop;
     RecordingPrinter m_printer;
     FixedReferenceFont m_font;
+    PrintOutcome m_outcome = PrintOutcome::Printed;
 };
 
 void tst_SimpleWills::init()
@@ -67,7 +69,7 @@ void tst_SimpleWills::init()
 void tst_SimpleWills::print(WillType type, const WillParticulars &particulars)
 {
     PrintRun run(m_printer, m_desktop->pointer, m_desktop->messages, m_font);
-    run.print(simpleWill(type), particulars);
+    m_outcome = run.print(willDocument(type), particulars);
 }
 
 void tst_SimpleWills::lines_data()
@@ -189,16 +191,20 @@ void tst_SimpleWills::emptyParticularsKeepEveryLine_data()
 
 void tst_SimpleWills::emptyParticularsKeepEveryLine()
 {
+    // A will with blanks is never printed, but it is composed whole, to show
+    // where the blanks are.
     QFETCH(WillType, type);
-    print(type, WillParticulars());
+    const QList<ComposedPage> pages = compose(willDocument(type), WillParticulars());
 
-    QCOMPARE(m_printer.lines.size(), 49);
-    QCOMPARE(m_printer.lines.at(5).text, indent);
-    QCOMPARE(printedStyle(m_printer.lines.at(5)), LineStyle::Name);
-    QCOMPARE(m_printer.lines.at(13).text, indent);
-    QCOMPARE(m_printer.lines.at(24).text, margin + u"paper, subscribed my name this  day of"_s);
-    QCOMPARE(m_printer.lines.at(25).text, margin + u", A.D. ."_s);
-    QCOMPARE(m_printer.lines.last().text, QString(34, u' ') + u"Page 1 of 1"_s);
+    QCOMPARE(pages.size(), 1);
+    const ComposedPage &lines = pages.first();
+    QCOMPARE(lines.size(), 49);
+    QCOMPARE(lines.at(5).text, indent);
+    QCOMPARE(lines.at(5).style, LineStyle::Name);
+    QCOMPARE(lines.at(13).text, indent);
+    QCOMPARE(lines.at(24).text, margin + u"paper, subscribed my name this  day of"_s);
+    QCOMPARE(lines.at(25).text, margin + u", A.D. ."_s);
+    QCOMPARE(lines.last().text, QString(34, u' ') + u"Page 1 of 1"_s);
 }
 
 void tst_SimpleWills::aLongNameIsPrintedWhole()
@@ -243,6 +249,7 @@ void tst_SimpleWills::aFailureStopsTheRunAndIsShownOnce()
     QCOMPARE(m_desktop->pointer.shapes,
              (QList<PointerShape>{PointerShape::Busy, PointerShape::Default}));
     QCOMPARE(m_desktop->journal.entries.last(), u"pointer 0"_s); // after the box is closed
+    QCOMPARE(m_outcome, PrintOutcome::PrinterFailed);
 }
 
 void tst_SimpleWills::eachRunPrintsTheWholeDocument()
@@ -285,7 +292,7 @@ void tst_SimpleWills::aLineTooLongNamesWhatToShorten_data()
     QTest::newRow("Arabic day, set apart") << Particular::SigningDay << QString(60, QChar(0x0645)) << 70
         << u"The day of the month is too long to print on this paper: 60 characters, at most 17 fit."_s + tail;
     QTest::newRow("letters outside the basic plane") << Particular::FirstNominee << QString(20, u'x') + QString::fromUcs4(U"\U0001D400", 1).repeated(20) << 70
-        << u"The name of the spouse or executor is too long to print on this paper: 40 characters, at most 30 fit."_s + tail;
+        << u"The name of his wife is too long to print on this paper: 40 characters, at most 30 fit."_s + tail;
     // clang-format on
 }
 
@@ -301,8 +308,11 @@ void tst_SimpleWills::aLineTooLongNamesWhatToShorten()
 
     print(WillType::HusbandSimple, particulars);
 
+    // A refusal of what was typed: the printer is fine, and nothing was sent.
+    QCOMPARE(m_outcome, PrintOutcome::Refused);
     QCOMPARE(m_desktop->messages.shown.size(), 1);
     QCOMPARE(m_desktop->messages.shown.first().prompt, message);
+    QCOMPARE(m_desktop->messages.shown.first().title, u"This Will Cannot Be Printed Yet"_s);
     QCOMPARE(m_printer.documentsEnded, 0);
     QCOMPARE(m_desktop->pointer.shapes,
              (QList<PointerShape>{PointerShape::Busy, PointerShape::Default}));

@@ -130,8 +130,8 @@ void tst_TrustWills::lines_data()
         {WillType::WifeSiblings,    {2, 41, Match::Exact, margin + u"g)      provided that if my husband should die"_s, LineStyle::Body}},
         {WillType::HusbandChildren, {2, 42, Match::Pattern, margin + u".*my wife's share"_s, LineStyle::Body}},
         {WillType::WifeChildren,    {2, 42, Match::Pattern, margin + u".*my Husband's share"_s, LineStyle::Body}},
-        {WillType::HusbandSiblings, {2, 42, Match::Pattern, margin + u".*That share"_s, LineStyle::Body}},
-        {WillType::WifeSiblings,    {2, 42, Match::Pattern, margin + u".*That share"_s, LineStyle::Body}},
+        {WillType::HusbandSiblings, {2, 42, Match::Pattern, margin + u".*, that share shall"_s, LineStyle::Body}},
+        {WillType::WifeSiblings,    {2, 42, Match::Pattern, margin + u".*, that share shall"_s, LineStyle::Body}},
         // clause 4, and the second page turn
         {WillType::HusbandChildren, {2, 46, Match::Prefix, margin + u"4.     I DECLARE that in this my Will"_s, LineStyle::Body}},
         {WillType::WifeSiblings,    {2, 46, Match::Prefix, margin + u"4.     I DECLARE that in this my Will"_s, LineStyle::Body}},
@@ -243,17 +243,20 @@ void tst_TrustWills::emptyParticularsKeepEveryPage_data() { pagesAndTotals_data(
 
 void tst_TrustWills::emptyParticularsKeepEveryPage()
 {
+    // A will with blanks is never printed, but it is composed whole, to show
+    // where the blanks are.
     QFETCH(WillType, type);
     QFETCH(int, lastPage);
-    const RecordingPrinter printer = print(type, WillParticulars());
+    const QList<ComposedPage> pages = compose(willDocument(type), WillParticulars());
 
-    QCOMPARE(printer.page(1).size(), 57);
-    QCOMPARE(printer.page(2).size(), 57);
-    QCOMPARE(printer.page(3).size(), lastPage);
+    QCOMPARE(pages.size(), 3);
+    QCOMPARE(pages.at(0).size(), 57);
+    QCOMPARE(pages.at(1).size(), 57);
+    QCOMPARE(pages.at(2).size(), lastPage);
     for (const int line : {6, 14, 20})
-        QCOMPARE(printer.page(1).at(line - 1).text, indent);
+        QCOMPARE(pages.at(0).at(line - 1).text, indent);
     if (lastPage == 56) // the guardian's name line stays, 30 spaces
-        QCOMPARE(printer.page(3).at(27).text, indent);
+        QCOMPARE(pages.at(2).at(27).text, indent);
 }
 
 void tst_TrustWills::onlyTheChildrenWillsPrintTheGuardian_data() { pagesAndTotals_data(); }

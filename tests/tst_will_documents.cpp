@@ -1,4 +1,7 @@
 #include "common_blocks.h"
+#include "desktop_doubles.h"
+#include "print_run.h"
+#include "recording_printer.h"
 #include "will_documents.h"
 
 #include <QRegularExpression>
@@ -7,6 +10,7 @@
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(WillType)
+Q_DECLARE_METATYPE(Particular)
 
 // Properties every will document must have, checked over whole documents
 // rather than restating their lines.
@@ -21,6 +25,8 @@ private slots:
     void composingIsPure();
     void oneWordingThroughout_data();
     void oneWordingThroughout();
+    void aBlankIsRefusedBeforeAnythingIsSent_data();
+    void aBlankIsRefusedBeforeAnythingIsSent();
 };
 
 void tst_WillDocuments::pages_data()
@@ -53,7 +59,7 @@ void tst_WillDocuments::pages()
             QVERIFY(page.at(n).kind != LineKind::Footer);
         QCOMPARE(page.last().kind, LineKind::Footer);
         const int leading = p == 0 && pageCount > 1 ? 36 : 34;
-        QCOMPARE(compose({{{page.last()}}}, {}).first().first().text,
+        QCOMPARE(compose({{{page.last()}}, {}}, {}).first().first().text,
                  QString(leading, u' ') + u"Page %1 of %2"_s.arg(p + 1).arg(pageCount));
     }
     // Every will opens with three empty lines in the body style, before any
@@ -130,6 +136,7 @@ void tst_WillDocuments::oneWordingThroughout_data()
     QTest::newRow("my Trustee") << u"my trustees"_s << u"my Trustee"_s;
     QTest::newRow("wherever situated") << u"kind and wherever"_s << u"kind, wherever"_s;
     QTest::newRow("die before me,") << u"before me:"_s << u"before me,"_s;
+    QTest::newRow("that share after a comma") << u", That share"_s << u", that share"_s;
 }
 
 void tst_WillDocuments::oneWordingThroughout()
@@ -146,6 +153,94 @@ void tst_WillDocuments::oneWordingThroughout()
         }
     }
     QVERIFY(rightSeen);
+}
+
+void tst_WillDocuments::aBlankIsRefusedBeforeAnythingIsSent_data()
+{
+    QTest::addColumn<WillType>("type");
+    QTest::addColumn<QList<Particular>>("blanks");
+    QTest::addColumn<QString>("message");
+
+    using P = Particular;
+    const QString name = u"the name of the person the will is for"_s;
+    const QString alternate = u"the name of the alternate executor"_s;
+    const QString guardian = u"the name of the guardian"_s;
+    const QString date = u"the day of the month, the month and the year"_s;
+    // Each will, the particulars it prints, and who its first nominee is to
+    // the user, as the window's label says.
+    struct Will {
+        const char *name;
+        WillType type;
+        QList<P> printed;
+        QString nominee;
+    };
+    const QList<P> simple{P::TestatorName, P::FirstNominee, P::SigningDay, P::SigningMonth,
+                          P::SigningYear};
+    const QList<P> children{P::TestatorName, P::FirstNominee, P::AlternateExecutor, P::GuardianName,
+                            P::SigningDay,   P::SigningMonth, P::SigningYear};
+    const QList<P> withAlternate{P::TestatorName, P::FirstNominee, P::AlternateExecutor,
+                                 P::SigningDay,   P::SigningMonth, P::SigningYear};
+    // clang-format off
+    const QList<Will> wills{
+        {"HusbandSimple",   WillType::HusbandSimple,   simple,        u"the name of his wife"_s},
+        {"WifeSimple",      WillType::WifeSimple,      simple,        u"the name of her husband"_s},
+        {"HusbandChildren", WillType::HusbandChildren, children,      u"the name of his wife"_s},
+        {"WifeChildren",    WillType::WifeChildren,    children,      u"the name of her husband"_s},
+        {"HusbandSiblings", WillType::HusbandSiblings, withAlternate, u"the name of his wife"_s},
+        {"WifeSiblings",    WillType::WifeSiblings,    withAlternate, u"the name of her husband"_s},
+        {"SingleParents",   WillType::SingleParents,   withAlternate, u"the name of the executor"_s},
+        {"SingleSiblings",  WillType::SingleSiblings,  withAlternate, u"the name of the executor"_s},
+    };
+    // clang-format on
+    const auto message = [](const QString &boxes) {
+        return u"The will cannot be printed with a blank: fill in %1, then print again."_s.arg(
+            boxes);
+    };
+    for (const Will &will : wills) {
+        const QString words[]
+            = {name,           will.nominee, alternate, guardian, u"the day of the month"_s,
+               u"the month"_s, u"the year"_s};
+        for (const P blank : will.printed) {
+            QTest::addRow("%s, %s blank", will.name, qPrintable(words[int(blank)]))
+                << will.type << QList<P>{blank} << message(words[int(blank)]);
+        }
+        QString all = name + u", "_s + will.nominee + u", "_s;
+        if (will.printed.contains(P::AlternateExecutor))
+            all += alternate + u", "_s;
+        if (will.printed.contains(P::GuardianName))
+            all += guardian + u", "_s;
+        QTest::addRow("%s, all blank", will.name)
+            << will.type << will.printed << message(all + date);
+    }
+}
+
+void tst_WillDocuments::aBlankIsRefusedBeforeAnythingIsSent()
+{
+    QFETCH(WillType, type);
+    QFETCH(QList<Particular>, blanks);
+    QFETCH(QString, message);
+    // GIVEN every particular filled in but the blank ones, which are empty or
+    // hold only spaces, alternately
+    WillParticulars particulars;
+    for (std::size_t i = 0; i < particularCount; ++i)
+        particulars.write(Particular(i), u"Filled In"_s);
+    for (qsizetype i = 0; i < blanks.size(); ++i)
+        particulars.write(blanks.at(i), i % 2 == 0 ? QString() : u"  \t "_s);
+    FakeDesktop desktop;
+    RecordingPrinter printer;
+    FixedReferenceFont font;
+
+    const PrintOutcome outcome = PrintRun(printer, desktop.pointer, desktop.messages, font)
+                                     .print(willDocument(type), particulars);
+
+    QCOMPARE(outcome, PrintOutcome::Refused);
+    QVERIFY2(printer.operations.isEmpty(), qPrintable(printer.operations.join(u'|')));
+    QCOMPARE(desktop.messages.shown.size(), 1);
+    QCOMPARE(desktop.messages.shown.first().prompt, message);
+    QCOMPARE(desktop.messages.shown.first().title, u"This Will Cannot Be Printed Yet"_s);
+    QCOMPARE(desktop.messages.shown.first().style, MessageStyle::OkExclamation);
+    QCOMPARE(desktop.pointer.shapes,
+             (QList<PointerShape>{PointerShape::Busy, PointerShape::Default}));
 }
 
 QTEST_GUILESS_MAIN(tst_WillDocuments)

@@ -60,9 +60,17 @@ public:
         QString prompt;
         int style;
         QString title;
+        const QWidget *owner = nullptr; ///< the window the box belongs to, if any
     };
     QList<Shown> shown;
     QList<int> answers; ///< given in turn; once used up, OK for style 48 and No otherwise
+
+    int showOver(QWidget *owner, const QString &prompt, int style, const QString &title) override
+    {
+        const int answer = show(prompt, style, title);
+        shown.last().owner = owner;
+        return answer;
+    }
 
     int show(const QString &prompt, int style, const QString &title) override
     {

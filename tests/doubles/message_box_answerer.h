@@ -14,6 +14,7 @@ public:
         QString title;
         QString text;
         QMessageBox::Icon icon;
+        QWidget *window; ///< the window the box belongs to, if any
     };
     QList<Seen> seen;
     /// The key to answer a box with, by its title; Escape for any other.
@@ -33,7 +34,8 @@ private:
         if (box == nullptr || box == m_answered || !box->isAncestorOf(QApplication::focusWidget()))
             return;
         m_answered = box;
-        seen.append({box->windowTitle(), box->text(), box->icon()});
+        seen.append({box->windowTitle(), box->text(), box->icon(),
+                     box->parentWidget() != nullptr ? box->parentWidget()->window() : nullptr});
         QTest::keyClick(QApplication::focusWidget(),
                         keys.value(box->windowTitle(), Qt::Key_Escape));
     }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "desktop_services.h"
+
+/// The desktop's message boxes as one window shows them: each box belongs to
+/// that window and stands over it.
+class WindowMessages final : public MessageBox {
+public:
+    WindowMessages(MessageBox &desktop, QWidget &window)
+        : m_desktop(desktop)
+        , m_window(window)
+    {
+    }
+
+    int show(const QString &prompt, int style, const QString &title) override
+    {
+        return m_desktop.showOver(&m_window, prompt, style, title);
+    }
+
+private:
+    MessageBox &m_desktop;
+    QWidget &m_window;
+};
