@@ -17,6 +17,9 @@ enum class PointerShape { Default = 0, Busy = 11 };
 namespace MessageStyle {
 inline constexpr int OkExclamation = 48; ///< OK button, exclamation-mark icon
 inline constexpr int YesNoStop = 20; ///< Yes and No buttons, stop icon, Yes the default
+/// Yes and No buttons, stop icon, No the default: for a question whose Yes may
+/// do harm if given without a thought.
+inline constexpr int YesNoStopNoDefault = YesNoStop + 256;
 } // namespace MessageStyle
 namespace MessageAnswer {
 inline constexpr int Ok = 1;

@@ -42,8 +42,10 @@ void QtMousePointer::setPointer(PointerShape shape)
     if (busy == m_busy)
         return;
     m_busy = busy;
+    // The windows stay usable while a will prints: the pointer says the
+    // program is busy, not that it takes no input.
     if (busy)
-        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        QGuiApplication::setOverrideCursor(Qt::BusyCursor);
     else
         QGuiApplication::restoreOverrideCursor();
 }
@@ -64,10 +66,10 @@ int QtMessageBox::showOver(QWidget *owner, const QString &prompt, int style, con
     box.setText(prompt);
     // The message must be readable whatever the particulars held: never rich text.
     box.setTextFormat(Qt::PlainText);
-    if (style == MessageStyle::YesNoStop) {
+    if (style == MessageStyle::YesNoStop || style == MessageStyle::YesNoStopNoDefault) {
         box.setIcon(QMessageBox::Critical);
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(QMessageBox::Yes);
+        box.setDefaultButton(style == MessageStyle::YesNoStop ? QMessageBox::Yes : QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
     } else {
         box.setIcon(style == MessageStyle::OkExclamation ? QMessageBox::Warning
