@@ -67,6 +67,31 @@ QString tooLongMessage(const WillDocument &document, const ComposedLine &line,
                .arg(fit);
 }
 
+/// The message for letters no font can print, naming the particular that
+/// holds the first of them and each different letter it holds.
+QString unprintableMessage(const WillDocument &document, const ComposedLine &line,
+                           const QList<qsizetype> &positions)
+{
+    for (const ParticularSpan &span : line.particulars) {
+        QStringList letters;
+        for (const qsizetype at : positions) {
+            if (at < span.start || at >= span.start + span.length)
+                continue;
+            const qsizetype length = line.text.at(at).isHighSurrogate() ? 2 : 1;
+            const QString letter = line.text.mid(at, length);
+            if (!letters.contains(letter))
+                letters << letter;
+        }
+        if (letters.isEmpty())
+            continue;
+        QString name = particularWords(document, span.particular);
+        name[0] = name[0].toUpper();
+        return u"%1 holds letters no font on this computer can print: %2. Install a font for "
+               u"them, or type the name in Latin letters."_s.arg(name, letters.join(u' '));
+    }
+    return u"A line of the will holds letters no font on this computer can print."_s;
+}
+
 } // namespace
 
 PrintRun::PrintRun(PrinterPort &printer, MousePointer &pointer, MessageBox &messages,
@@ -94,6 +119,9 @@ PrintOutcome PrintRun::print(const WillDocument &document, const WillParticulars
     } catch (const Refusal &refusal) {
         outcome = PrintOutcome::Refused;
         m_messages.show(refusal.message(), MessageStyle::OkExclamation, refusalTitle.toString());
+    } catch (const PerhapsPrinted &failure) {
+        outcome = PrintOutcome::NotKnown;
+        m_messages.show(failure.message(), MessageStyle::OkExclamation, failureTitle.toString());
     } catch (const Failure &failure) {
         // Nothing more goes to the printer; what it already has stays there.
         outcome = PrintOutcome::PrinterFailed;
@@ -116,6 +144,8 @@ void PrintRun::printPages(const WillDocument &document, const QList<ComposedPage
                 m_printer.printLine(line.text);
             } catch (const LineTooLong &tooLong) {
                 throw Refusal(tooLongMessage(document, line, tooLong.charactersThatFit()));
+            } catch (const UnprintableCharacters &unprintable) {
+                throw Refusal(unprintableMessage(document, line, unprintable.positions()));
             }
         }
         if (page + 1 < pages.size())

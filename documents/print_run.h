@@ -17,7 +17,8 @@ public:
 enum class PrintOutcome {
     Printed, ///< the whole will went to the printer
     Refused, ///< what was typed cannot make a will yet; nothing was sent
-    PrinterFailed, ///< the printer failed
+    PrinterFailed, ///< the printer failed; nothing was printed
+    NotKnown, ///< the printer failed after it may have printed the will
 };
 
 /// One printing of one will document through the printer port. It owns the

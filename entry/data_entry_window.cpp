@@ -93,7 +93,7 @@ DataEntryWindow::DataEntryWindow(const WillTypeRow &row, WillParticularsModel &p
     , m_row(row)
     , m_particulars(particulars)
     , m_desktop(desktop)
-    , m_messages(desktop.messages, *this)
+    , m_messages(desktop.messages, this)
     , m_printer(printer)
 {
     setObjectName(row.window.toString());
@@ -437,18 +437,50 @@ void DataEntryWindow::enablePrint()
 
 void DataEntryWindow::print()
 {
-    if (!m_print->isEnabled())
+    // A second press while the will prints does not print it twice.
+    if (!m_print->isEnabled() || m_printing)
         return;
-    // A will refused for what was typed was never printed: there is no copy
-    // to ask about, and the window stays with what was typed.
-    if (m_printer.printWill(m_row.type, *this, m_messages) == PrintOutcome::Refused)
+    startPrinting(false);
+}
+
+void DataEntryWindow::startPrinting(bool anotherCopy)
+{
+    m_printing = m_printer.printWill(m_row.type, *this, this);
+    connect(m_printing, &WillPrinting::finished, this, [this, anotherCopy](PrintOutcome outcome) {
+        m_printing = nullptr;
+        printed(outcome, anotherCopy);
+    });
+}
+
+void DataEntryWindow::printed(PrintOutcome outcome, bool anotherCopy)
+{
+    // The copy asked for ends the print flow; the window stays open.
+    if (anotherCopy)
         return;
-    const int answer
-        = m_messages.show(copiesPrompt.toString(), MessageStyle::YesNoStop, copiesTitle.toString());
-    if (answer == MessageAnswer::Yes)
-        m_printer.printWill(m_row.type, *this, m_messages);
-    else
+    // Another copy is offered only of a will that was printed. Where that is
+    // not known, No is the answer that cannot print a second will by mistake.
+    int style = 0;
+    switch (outcome) {
+    case PrintOutcome::Printed:
+        style = MessageStyle::YesNoStop;
+        break;
+    case PrintOutcome::NotKnown:
+        style = MessageStyle::YesNoStopNoDefault;
+        break;
+    case PrintOutcome::Refused:
+    case PrintOutcome::PrinterFailed:
+        // Nothing was printed: the window stays with what was typed.
+        return;
+    }
+    const int answer = m_messages.show(copiesPrompt.toString(), style, copiesTitle.toString());
+    if (answer != MessageAnswer::Yes) {
         close();
+        return;
+    }
+    startPrinting(true);
+    // The keyboard comes back to this window, wherever the question left it.
+    activateWindow();
+    raise();
 }
 
 QString DataEntryWindow::referenceFontName() const { return m_referenceBox->font().family(); }

@@ -16,6 +16,7 @@ class QPlainTextEdit;
 class QTextEdit;
 class WillParticularsModel;
 class WillPrinter;
+class WillPrinting;
 
 /// The data-entry window of a will type, built from its row of the catalogue:
 /// labelled entry boxes that write the shared particulars, a line of hover
@@ -52,12 +53,15 @@ private:
     void applyPrintRule();
     void enablePrint();
     void print();
+    void startPrinting(bool anotherCopy);
+    void printed(PrintOutcome outcome, bool anotherCopy);
 
     const WillTypeRow &m_row;
     WillParticularsModel &m_particulars;
     DesktopServices m_desktop;
     WindowMessages m_messages; ///< every message of this window stands over it
     WillPrinter &m_printer;
+    QPointer<WillPrinting> m_printing; ///< the printing under way, if any
 
     struct Tracked {
         Hover hover;

@@ -1,9 +1,172 @@
 #include "will_printer.h"
 
-#include "print_run.h"
+#include "print_job.h"
+#include "print_progress_window.h"
 #include "qt_printer_port.h"
 #include "will_documents.h"
 #include "will_particulars_model.h"
+#include "window_messages.h"
+
+#include <QPointer>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// How long a printing may take before its progress window shows: a will that
+/// is printed at once needs no window coming and going.
+constexpr std::chrono::milliseconds slowAfter{500};
+
+/// The reference font as it was when the printing started: the window it
+/// came from may close while the will prints.
+class ReferenceFontAsItWas final : public ReferenceFontSource {
+public:
+    explicit ReferenceFontAsItWas(const ReferenceFontSource &source)
+        : m_name(source.referenceFontName())
+        , m_size(source.referenceFontSize())
+    {
+    }
+    QString referenceFontName() const override { return m_name; }
+    double referenceFontSize() const override { return m_size; }
+
+private:
+    QString m_name;
+    double m_size;
+};
+
+/// The pointer belongs to the whole printing, not to the painting of it.
+class PointerLeftAlone final : public MousePointer {
+public:
+    void setPointer(PointerShape) override { }
+};
+
+/// One will on its way to the default printer: the queue's paper is found,
+/// the will painted for it, and its job followed to the end, with a progress
+/// window over the data-entry window when that takes a while.
+class DefaultPrinterPrinting final : public WillPrinting {
+public:
+    DefaultPrinterPrinting(DesktopServices desktop, const WillParticularsModel &particulars,
+                           WillType type, const ReferenceFontSource &referenceFont, QWidget *window,
+                           QObject *parent)
+        : WillPrinting(parent)
+        , m_desktop(desktop)
+        , m_messages(desktop.messages, window)
+        , m_particulars(particulars)
+        , m_type(type)
+        , m_font(referenceFont)
+        , m_window(window)
+        , m_job(new PrintJob(this))
+    {
+        connect(m_job, &PrintJob::paperKnown, this, &DefaultPrinterPrinting::paint);
+        connect(m_job, &PrintJob::progress, this, &DefaultPrinterPrinting::progress);
+        connect(m_job, &PrintJob::finished, this, &DefaultPrinterPrinting::jobFinished);
+        m_slow.setSingleShot(true);
+        m_slow.setInterval(slowAfter);
+        connect(&m_slow, &QTimer::timeout, this, &DefaultPrinterPrinting::showProgress);
+    }
+
+    void start()
+    {
+        m_desktop.pointer.setPointer(PointerShape::Busy);
+        m_slow.start();
+        m_job->start();
+    }
+
+private:
+    void paint(const QPageLayout &page)
+    {
+        QtPrinterPort port = QtPrinterPort::forPage(page);
+        PointerLeftAlone pointer;
+        const PrintOutcome painted = PrintRun(port, pointer, m_messages, m_font)
+                                         .print(willDocument(m_type), m_particulars.particulars());
+        if (painted != PrintOutcome::Printed) {
+            // The run has told the user why: nothing goes to the printer.
+            m_job->abandon();
+            end(painted);
+            return;
+        }
+        m_job->send(port.takeDocument(), QtPrinterPort::jobTitle.toString());
+    }
+
+    void progress(PrintJob::Stage stage, const QString &printerMessage)
+    {
+        m_stage = stage;
+        m_printerMessage = printerMessage;
+        if (m_progress)
+            m_progress->showStage(stage, printerMessage);
+        else if (stage == PrintJob::Stage::PrinterInTrouble)
+            showProgress();
+    }
+
+    void showProgress()
+    {
+        if (m_ended || m_progress)
+            return;
+        m_progress = new PrintProgressWindow(m_window.data());
+        connect(m_progress, &PrintProgressWindow::withdrawRequested, m_job, &PrintJob::withdraw);
+        m_progress->showStage(m_stage, m_printerMessage);
+        m_progress->show();
+    }
+
+    void jobFinished(PrintJob::Outcome outcome, const QString &message)
+    {
+        switch (outcome) {
+        case PrintJob::Outcome::Printed:
+            end(PrintOutcome::Printed);
+            return;
+        case PrintJob::Outcome::Withdrawn:
+            closeProgress();
+            m_messages.show(message, MessageStyle::OkExclamation, withdrawnTitle.toString());
+            end(PrintOutcome::PrinterFailed);
+            return;
+        case PrintJob::Outcome::NotPrinted:
+            closeProgress();
+            m_messages.show(message, MessageStyle::OkExclamation,
+                            PrintRun::failureTitle.toString());
+            end(PrintOutcome::PrinterFailed);
+            return;
+        case PrintJob::Outcome::NotKnown:
+            closeProgress();
+            m_messages.show(message, MessageStyle::OkExclamation,
+                            PrintRun::failureTitle.toString());
+            end(PrintOutcome::NotKnown);
+            return;
+        }
+    }
+
+    void closeProgress()
+    {
+        m_slow.stop();
+        delete m_progress.data();
+    }
+
+    void end(PrintOutcome outcome)
+    {
+        m_ended = true;
+        closeProgress();
+        m_desktop.pointer.setPointer(PointerShape::Default);
+        emit finished(outcome);
+        deleteLater();
+    }
+
+    static constexpr QStringView withdrawnTitle = u"The Will Was Withdrawn";
+
+    DesktopServices m_desktop;
+    WindowMessages m_messages;
+    const WillParticularsModel &m_particulars;
+    WillType m_type;
+    ReferenceFontAsItWas m_font;
+    QPointer<QWidget> m_window;
+    PrintJob *m_job;
+    QTimer m_slow;
+    QPointer<PrintProgressWindow> m_progress;
+    PrintJob::Stage m_stage = PrintJob::Stage::FindingPrinter;
+    QString m_printerMessage;
+    bool m_ended = false;
+};
+
+} // namespace
 
 DefaultPrinterWillPrinter::DefaultPrinterWillPrinter(DesktopServices desktop,
                                                      const WillParticularsModel &particulars)
@@ -12,11 +175,12 @@ DefaultPrinterWillPrinter::DefaultPrinterWillPrinter(DesktopServices desktop,
 {
 }
 
-PrintOutcome DefaultPrinterWillPrinter::printWill(WillType type,
-                                                  const ReferenceFontSource &referenceFont,
-                                                  MessageBox &messages)
+WillPrinting *DefaultPrinterWillPrinter::printWill(WillType type,
+                                                   const ReferenceFontSource &referenceFont,
+                                                   QWidget *window)
 {
-    QtPrinterPort printer = QtPrinterPort::forDefaultPrinter();
-    return PrintRun(printer, m_desktop.pointer, messages, referenceFont)
-        .print(willDocument(type), m_particulars.particulars());
+    auto *printing = new DefaultPrinterPrinting(m_desktop, m_particulars, type, referenceFont,
+                                                window, &m_printings);
+    printing->start();
+    return printing;
 }

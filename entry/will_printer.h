@@ -4,27 +4,46 @@
 #include "print_run.h"
 #include "will_type.h"
 
+#include <QObject>
+
 class WillParticularsModel;
 
+/// One printing of a will, as the window that asked for it follows it. It
+/// tells the user why the will was not printed, if it was not, in message
+/// boxes over that window while the window is open, and ends with exactly one
+/// finished, never before printWill has returned.
+class WillPrinting : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+signals:
+    void finished(PrintOutcome outcome);
+};
+
 /// Prints the will document of a will type, reading the shared particulars.
-/// It tells the user why a will was not printed, in message boxes shown
-/// through the messages it is given, and returns how the printing ended.
 class WillPrinter {
 public:
     virtual ~WillPrinter() = default;
-    virtual PrintOutcome printWill(WillType type, const ReferenceFontSource &referenceFont,
-                                   MessageBox &messages)
+    /// Starts printing the will of a type in the reference font as it is now.
+    /// The window is where the printing is shown; it may close before the
+    /// printing ends.
+    virtual WillPrinting *printWill(WillType type, const ReferenceFontSource &referenceFont,
+                                    QWidget *window)
         = 0;
 };
 
-/// Each printing is one print run on the desktop's default printer.
+/// Each printing paints the will for the default printer's paper and follows
+/// its job until it is printed, with the windows alive all the while.
 class DefaultPrinterWillPrinter final : public WillPrinter {
 public:
     DefaultPrinterWillPrinter(DesktopServices desktop, const WillParticularsModel &particulars);
-    PrintOutcome printWill(WillType type, const ReferenceFontSource &referenceFont,
-                           MessageBox &messages) override;
+    WillPrinting *printWill(WillType type, const ReferenceFontSource &referenceFont,
+                            QWidget *window) override;
 
 private:
     DesktopServices m_desktop;
     const WillParticularsModel &m_particulars;
+    QObject m_printings; ///< holds the printings under way, so none outlives the program
 };

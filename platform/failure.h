@@ -24,3 +24,10 @@ private:
     QString m_message;
     QByteArray m_utf8;
 };
+
+/// A failure after which the will may have been printed all the same: the
+/// print server took it whole, or may have, and then could no longer be asked.
+class PerhapsPrinted : public Failure {
+public:
+    using Failure::Failure;
+};

@@ -7,9 +7,14 @@
 #include <QPageSize>
 #include <QSizeF>
 
+#include <cmath>
+#include <thread>
+
 using namespace Qt::StringLiterals;
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 QString option(const cups_dest_t *dest, const char *name)
 {
@@ -22,6 +27,19 @@ bool succeeded(ipp_status_t status) { return status <= IPP_STATUS_OK_EVENTS_COMP
 double points(int hundredthsOfMillimetre) { return hundredthsOfMillimetre * 72.0 / 2540.0; }
 
 const QString checkAndPrintAgain = u"Check the printer and print again."_s;
+const QString lookBeforePrintingAgain
+    = u"Look at the printer and its queue before printing again."_s;
+
+/// A printer state reason that reports a fault, as the print system names
+/// them: "-error" and "-warning" endings, and the reasons that say the printer
+/// cannot be reached.
+bool isFault(const QString &reason)
+{
+    static const QStringList unreachable{u"offline-report"_s, u"timed-out"_s, u"shutdown"_s,
+                                         u"connecting-to-device"_s, u"paused"_s};
+    return reason.endsWith(u"-error"_s) || reason.endsWith(u"-warning"_s)
+        || unreachable.contains(reason);
+}
 
 } // namespace
 
@@ -29,11 +47,14 @@ const QString checkAndPrintAgain = u"Check the printer and print again."_s;
 /// Every wait for the server ends at the deadline: the print system's client
 /// library asks this session whether to go on waiting each second.
 struct DefaultQueue::Session {
+    const std::atomic<bool> *abandoned = nullptr;
     http_t *http = nullptr;
     cups_dest_t *dest = nullptr;
     cups_dinfo_t *info = nullptr;
     QPageLayout page;
-    std::chrono::steady_clock::time_point deadline;
+    QByteArray media; ///< the paper's name as the print system knows it
+    Clock::time_point waitingSince;
+    Clock::time_point deadline;
     bool timedOut = false;
 
     /// How a request to the print server went wrong.
@@ -53,15 +74,30 @@ struct DefaultQueue::Session {
             httpClose(http);
     }
 
-    void startWaiting() { deadline = std::chrono::steady_clock::now() + answerTimeout; }
+    void startWaiting(Clock::duration allowed = answerTimeout)
+    {
+        waitingSince = Clock::now();
+        deadline = waitingSince + allowed;
+        timedOut = false;
+    }
+
+    bool isAbandoned() const { return abandoned != nullptr && abandoned->load(); }
 
     static int goOnWaiting(http_t *, void *session)
     {
         auto *self = static_cast<Session *>(session);
-        if (std::chrono::steady_clock::now() < self->deadline)
+        if (Clock::now() < self->deadline && !self->isAbandoned())
             return 1;
         self->timedOut = true;
         return 0;
+    }
+
+    /// The whole seconds waited on the server so far, as the user would
+    /// count them on a clock.
+    qint64 secondsWaited() const
+    {
+        return qint64(
+            std::lround(std::chrono::duration<double>(Clock::now() - waitingSince).count()));
     }
 
     /// Why the last request failed; asked right after it, before any other.
@@ -94,7 +130,7 @@ struct DefaultQueue::Session {
         case Trouble::NoAnswer:
             return Failure(u"The print server stopped answering while the will was being sent, "
                            u"and printing gave up after %1 seconds; nothing was printed. "_s.arg(
-                               answerTimeout.count())
+                               secondsWaited())
                            + checkAndPrintAgain);
         case Trouble::Lost:
             return Failure(u"The print server stopped while the will was being sent; nothing was "
@@ -112,53 +148,77 @@ struct DefaultQueue::Session {
 
     /// The last piece of the job was sent but its receipt never came back:
     /// the server may have queued the whole job just before it went silent.
-    Failure perhapsSent() const
+    PerhapsPrinted perhapsSent() const
     {
         const QString what = trouble() == Trouble::NoAnswer
             ? u"The print server stopped answering just as the will reached it, and printing "
-              u"gave up after %1 seconds"_s.arg(answerTimeout.count())
+              u"gave up after %1 seconds"_s.arg(secondsWaited())
             : u"The print server stopped just as the will reached it"_s;
-        return Failure(what
-                       + u"; whether the will was printed is not known. Look at the printer and "
-                         u"its queue before printing again."_s);
+        return PerhapsPrinted(what + u"; the will may not have been printed. "_s
+                              + lookBeforePrintingAgain);
     }
 
-    /// Withdraws a job that will not print as it is; true if the server took
-    /// it back. Asked only while the connection still answers.
-    bool cancel(int job)
+    /// Sends one request and hands back the server's answer, or nothing when
+    /// it did not answer or said no.
+    ipp_t *ask(ipp_op_t operation, int job, std::initializer_list<const char *> attributes)
     {
-        if (timedOut)
-            return false;
-        deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        return succeeded(cupsCancelDestJob(http, dest, job));
-    }
-
-    /// The state the server has the job in, or 0 if it did not say.
-    int jobState(int job)
-    {
-        ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+        ipp_t *request = ippNewRequest(operation);
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
                      cupsGetOption("printer-uri-supported", dest->num_options, dest->options));
-        ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+        if (job > 0)
+            ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                      cupsUser());
-        ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-                     "job-state");
+        ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
+                      int(attributes.size()), nullptr, attributes.begin());
         ipp_t *response = cupsDoRequest(http, request, "/");
-        int state = 0;
-        if (response != nullptr && succeeded(ippGetStatusCode(response))) {
-            if (ipp_attribute_t *attribute = ippFindAttribute(response, "job-state", IPP_TAG_ENUM))
-                state = ippGetInteger(attribute, 0);
+        if (response != nullptr && !succeeded(ippGetStatusCode(response))) {
+            ippDelete(response);
+            return nullptr;
+        }
+        return response;
+    }
+
+    /// The printer's state as the server tells it now, into the status.
+    void readPrinter(JobStatus &status)
+    {
+        ipp_t *response = ask(IPP_OP_GET_PRINTER_ATTRIBUTES, 0,
+                              {"printer-state", "printer-state-message", "printer-state-reasons"});
+        if (response == nullptr)
+            return;
+        if (ipp_attribute_t *state = ippFindAttribute(response, "printer-state", IPP_TAG_ENUM))
+            status.printerStopped = ippGetInteger(state, 0) == IPP_PSTATE_STOPPED;
+        if (ipp_attribute_t *message
+            = ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT))
+            status.printerMessage = QString::fromUtf8(ippGetString(message, 0, nullptr)).trimmed();
+        if (ipp_attribute_t *reasons
+            = ippFindAttribute(response, "printer-state-reasons", IPP_TAG_KEYWORD)) {
+            for (int i = 0; i < ippGetCount(reasons); ++i) {
+                const QString reason = QString::fromUtf8(ippGetString(reasons, i, nullptr));
+                if (isFault(reason))
+                    status.printerFaults << reason;
+            }
         }
         ippDelete(response);
-        return state;
+    }
+
+    /// " (the printer's own words)", or nothing when it gave none.
+    static QString because(const JobStatus &printer)
+    {
+        return printer.printerMessage.isEmpty() ? QString()
+                                                : u" (%1)"_s.arg(printer.printerMessage);
     }
 };
 
-DefaultQueue::DefaultQueue()
+DefaultQueue::DefaultQueue(const std::atomic<bool> *abandoned)
     : m_session(std::make_unique<Session>())
 {
     Session &session = *m_session;
+    session.abandoned = abandoned;
+    // One deadline for everything up to the queued job, however many
+    // requests it takes: a server that answers the first and then stalls is
+    // given up on in the time the message says.
+    session.startWaiting();
     const int milliseconds = int(std::chrono::milliseconds(answerTimeout).count());
     session.http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                                 milliseconds, nullptr);
@@ -167,14 +227,13 @@ DefaultQueue::DefaultQueue()
                       u"printing service (CUPS) and try again."_s);
     httpSetTimeout(session.http, 1.0, &Session::goOnWaiting, &session);
 
-    session.startWaiting();
     session.dest = cupsGetNamedDest(session.http, nullptr, nullptr);
     if (session.dest == nullptr) {
         switch (session.trouble()) {
         case Session::Trouble::NoAnswer:
             throw Failure(u"The print server does not answer: printing gave up after %1 seconds "
                           u"and nothing was printed. Restart the printing service (CUPS) and try "
-                          u"again."_s.arg(answerTimeout.count()));
+                          u"again."_s.arg(session.secondsWaited()));
         case Session::Trouble::Lost:
             throw Failure(u"The print server stopped before the will could be sent; nothing was "
                           u"printed. "_s
@@ -185,8 +244,13 @@ DefaultQueue::DefaultQueue()
         }
     }
 
-    const QString reason = option(session.dest, "printer-state-message");
-    const QString because = reason.isEmpty() ? QString() : u" (%1)"_s.arg(reason);
+    // The reason a queue was stopped or closed is kept in its state message,
+    // which the queue's summary leaves out: it is asked for.
+    JobStatus printer;
+    session.readPrinter(printer);
+    if (printer.printerMessage.isEmpty())
+        printer.printerMessage = option(session.dest, "printer-state-message");
+    const QString because = Session::because(printer);
     if (option(session.dest, "printer-state") == QString::number(IPP_PSTATE_STOPPED))
         throw Failure(u"The printer \"%1\" is stopped%2. Resume it in the desktop's printer "
                       u"settings and try again."_s.arg(name(), because));
@@ -217,6 +281,7 @@ DefaultQueue::DefaultQueue()
         throw Failure(u"The printer \"%1\" does not say what paper it prints on, so the will "
                       u"cannot be laid out for it. Choose a paper size for it in the desktop's "
                       u"printer settings and try again."_s.arg(name()));
+    session.media = size.media;
     // Sizes come in whole hundredths of a millimetre: A4 and Letter are found
     // again as the standard sizes they are.
     const QPageSize paper(QSizeF(points(size.width), points(size.length)), QPageSize::Point,
@@ -233,22 +298,35 @@ QString DefaultQueue::name() const { return m_session->name(); }
 
 QPageLayout DefaultQueue::pageLayout() const { return m_session->page; }
 
-void DefaultQueue::submit(const QByteArray &pdf, const QString &title)
+int DefaultQueue::submit(const QByteArray &pdf, const QString &title)
 {
     Session &session = *m_session;
-    session.startWaiting();
     const QByteArray titleUtf8 = title.toUtf8();
+
+    // The will is laid out for this paper page by page: the queue's defaults
+    // must not put two pages on a sheet, print on both sides, scale it or
+    // print it more than once.
+    cups_option_t *options = nullptr;
+    int count = 0;
+    count = cupsAddOption("copies", "1", count, &options);
+    count = cupsAddOption("number-up", "1", count, &options);
+    count = cupsAddOption("sides", "one-sided", count, &options);
+    count = cupsAddOption("print-scaling", "none", count, &options);
+    count = cupsAddOption("orientation-requested", "3", count, &options); // portrait
+    if (!session.media.isEmpty())
+        count = cupsAddOption("media", session.media.constData(), count, &options);
     int job = 0;
-    if (!succeeded(cupsCreateDestJob(session.http, session.dest, session.info, &job,
-                                     titleUtf8.constData(), 0, nullptr))
-        || job <= 0)
+    const ipp_status_t created = cupsCreateDestJob(session.http, session.dest, session.info, &job,
+                                                   titleUtf8.constData(), count, options);
+    cupsFreeOptions(count, options);
+    if (!succeeded(created) || job <= 0)
         throw session.notSent();
 
     // Until the last piece is acknowledged the server holds no whole document,
     // so a job cut short here never prints; it is withdrawn all the same.
     const auto cutShort = [&] {
         const Failure failure = session.notSent();
-        session.cancel(job);
+        cancel(job);
         return failure;
     };
     if (cupsStartDestDocument(session.http, session.dest, session.info, job, titleUtf8.constData(),
@@ -267,35 +345,73 @@ void DefaultQueue::submit(const QByteArray &pdf, const QString &title)
             throw session.perhapsSent();
         throw cutShort();
     }
+    return job;
+}
 
-    // The server has the whole job; it prints only if the server lets it.
-    const int state = session.jobState(job);
-    if (state == 0 && session.trouble() == Session::Trouble::Refused)
-        return; // taken, though the server keeps its state to itself
-    switch (state) {
-    case IPP_JSTATE_PENDING:
-    case IPP_JSTATE_PROCESSING:
-    case IPP_JSTATE_COMPLETED:
-        return;
-    case IPP_JSTATE_HELD:
-        if (session.cancel(job))
-            throw Failure(u"The print server held the will back instead of printing it, so it "
-                          u"was withdrawn; nothing was printed. "_s
-                          + checkAndPrintAgain);
-        throw Failure(u"The print server is holding the will back instead of printing it. "
-                      u"Release or cancel it in the desktop's printer settings."_s);
-    case IPP_JSTATE_STOPPED:
-        session.cancel(job);
-        throw Failure(u"The printer \"%1\" stopped as the will reached it, so the will was "
-                      u"withdrawn; anything printed of it is incomplete. "_s.arg(name())
-                      + checkAndPrintAgain);
-    case IPP_JSTATE_CANCELED:
-        throw Failure(u"The print server cancelled the will instead of printing it. "_s
-                      + checkAndPrintAgain);
-    case IPP_JSTATE_ABORTED:
-        throw Failure(u"The print server could not print the will and gave up on it. "_s
-                      + checkAndPrintAgain);
-    default:
-        throw session.perhapsSent();
+DefaultQueue::JobStatus DefaultQueue::status(int job)
+{
+    Session &session = *m_session;
+    session.startWaiting();
+    using State = JobStatus::State;
+    JobStatus status;
+    for (;;) {
+        ipp_t *response
+            = session.ask(IPP_OP_GET_JOB_ATTRIBUTES, job, {"job-state", "job-state-reasons"});
+        if (response != nullptr) {
+            ipp_attribute_t *state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM);
+            switch (state != nullptr ? ippGetInteger(state, 0) : 0) {
+            case IPP_JSTATE_PENDING:
+                status.state = State::Waiting;
+                break;
+            case IPP_JSTATE_HELD:
+                status.state = State::Held;
+                break;
+            case IPP_JSTATE_PROCESSING:
+                status.state = State::Printing;
+                break;
+            case IPP_JSTATE_STOPPED:
+                status.state = State::Stopped;
+                break;
+            case IPP_JSTATE_CANCELED:
+                status.state = State::Cancelled;
+                break;
+            case IPP_JSTATE_ABORTED:
+                status.state = State::Aborted;
+                break;
+            case IPP_JSTATE_COMPLETED:
+                status.state = State::Completed;
+                break;
+            default:
+                status.state = State::Gone;
+                break;
+            }
+            ippDelete(response);
+            session.readPrinter(status);
+            return status;
+        }
+        if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {
+            status.state = State::Gone;
+            return status;
+        }
+        if (session.timedOut || session.isAbandoned())
+            break;
+        // The server went away: it may come back with the job, or without.
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        if (Clock::now() >= session.deadline || session.isAbandoned())
+            break;
+        httpReconnect2(session.http, 1000, nullptr);
     }
+    throw PerhapsPrinted(u"The print server stopped answering while the will was waiting to be "
+                         u"printed, and Quillmere 96 gave up after %1 seconds; the will may not "
+                         u"have been printed. "_s.arg(session.secondsWaited())
+                         + lookBeforePrintingAgain);
+}
+
+bool DefaultQueue::cancel(int job)
+{
+    Session &session = *m_session;
+    if (session.isAbandoned())
+        return false;
+    session.startWaiting(std::chrono::seconds(2));
+    return succeeded(cupsCancelDestJob(session.http, session.dest, job));
 }

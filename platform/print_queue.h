@@ -3,25 +3,54 @@
 #include <QByteArray>
 #include <QPageLayout>
 #include <QString>
+#include <QStringList>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 
-/// The desktop's default print queue, reached for one document over one
-/// connection to the print server. Opening it finds the queue, checks that it
-/// runs and takes jobs, and reads the paper it prints on with that paper's
-/// printable margins; nothing is sent to print until submit. Every way the
-/// print system fails raises a Failure that says in the user's words what
-/// happened and whether anything was printed; Qt's print support tells none of
-/// this.
+/// The desktop's default print queue, reached over one connection to the print
+/// server. Opening it finds the queue, checks that it runs and takes jobs, and
+/// reads the paper it prints on with that paper's printable margins; nothing is
+/// sent to print until submit. Every way the print system fails raises a
+/// Failure that says in the user's words what happened and whether anything
+/// was printed (PerhapsPrinted where that cannot be known); Qt's print support
+/// tells none of this. Every call waits on the print server and may take as
+/// long as answerTimeout: call it away from the windows.
 class DefaultQueue {
 public:
-    /// How long the print server may stay silent before printing gives up on
-    /// it: a server that takes the connection and never answers must not
-    /// freeze the program's windows.
+    /// How long the print server may keep silent before printing gives up on
+    /// it. From opening the queue until the job is queued this is one deadline
+    /// for all the requests together; while a job is followed, it is how long
+    /// the server may go without answering.
     static constexpr std::chrono::seconds answerTimeout{10};
 
-    DefaultQueue();
+    /// How a job stands, as the print server tells it.
+    struct JobStatus {
+        enum class State {
+            Waiting, ///< queued, not yet printing
+            Printing,
+            Held, ///< held back until someone releases it
+            Stopped, ///< stopped part way, with the printer
+            Completed,
+            Cancelled,
+            Aborted, ///< the print system gave up on it
+            Gone, ///< the server no longer knows the job
+        };
+        State state = State::Waiting;
+        bool printerStopped = false;
+        /// The printer's own words about its state, as the print system shows them.
+        QString printerMessage;
+        /// The print system's reasons for the printer's state that report a
+        /// fault ("media-jam-error", "offline-report"), "none" left out.
+        QStringList printerFaults;
+
+        friend bool operator==(const JobStatus &, const JobStatus &) = default;
+    };
+
+    /// Opens the queue. A set flag makes every wait on the server end at once,
+    /// so a conversation nobody waits for any more never holds its thread.
+    explicit DefaultQueue(const std::atomic<bool> *abandoned = nullptr);
     ~DefaultQueue();
     DefaultQueue(const DefaultQueue &) = delete;
     DefaultQueue &operator=(const DefaultQueue &) = delete;
@@ -30,10 +59,20 @@ public:
     /// The queue's default paper, portrait, inside its printable margins.
     QPageLayout pageLayout() const;
 
-    /// Hands the PDF document over as one job with the given title. Returns
-    /// only once the print server holds the whole job and has it queued,
-    /// printing or printed; a job it holds back or gives up on is a Failure.
-    void submit(const QByteArray &pdf, const QString &title);
+    /// Hands the PDF document over as one job with the given title, and with
+    /// the options that make it print as it was painted whatever the queue's
+    /// own defaults: one copy, one page a sheet, one-sided, not scaled, on
+    /// the queue's paper. Returns the job's number once the print server holds
+    /// the whole job and has queued it.
+    int submit(const QByteArray &pdf, const QString &title);
+
+    /// Asks the print server how the job stands. A connection that broke is
+    /// made again while the server may still answer; a server silent for
+    /// answerTimeout raises PerhapsPrinted.
+    JobStatus status(int job);
+
+    /// Withdraws the job; true if the server took it back.
+    bool cancel(int job);
 
 private:
     struct Session;

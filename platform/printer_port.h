@@ -2,6 +2,7 @@
 
 #include "failure.h"
 
+#include <QList>
 #include <QString>
 
 /// The default printer, as a print run drives it. Each operation acts on the
@@ -21,7 +22,8 @@ public:
     virtual void setItalic(bool on) = 0;
     /// Prints the text at the left margin and moves down one line. An empty
     /// text prints an empty line. A line too wide for the paper raises
-    /// LineTooLong before anything of its document has been sent.
+    /// LineTooLong, and one with a character no font can draw raises
+    /// UnprintableCharacters, before anything of its document has been sent.
     virtual void printLine(const QString &text) = 0;
     /// Ends the page; the next line starts the next page.
     virtual void newPage() = 0;
@@ -52,4 +54,25 @@ public:
 private:
     QString m_line;
     qsizetype m_charactersThatFit;
+};
+
+/// Characters of a line that no font on this computer can draw: they would
+/// print as empty boxes. Raised by printLine; nothing of the document has been
+/// sent to the printer when it is.
+class UnprintableCharacters : public Failure {
+public:
+    UnprintableCharacters(QString line, QList<qsizetype> positions)
+        : Failure(QStringLiteral("A line of the will holds letters no font on this computer can "
+                                 "print."))
+        , m_line(std::move(line))
+        , m_positions(std::move(positions))
+    {
+    }
+    const QString &line() const noexcept { return m_line; }
+    /// Where each character stands in the line as it was given, in order.
+    const QList<qsizetype> &positions() const noexcept { return m_positions; }
+
+private:
+    QString m_line;
+    QList<qsizetype> m_positions;
 };

@@ -1,15 +1,17 @@
 #include "qt_printer_port.h"
 
 #include "failure.h"
-#include "print_queue.h"
+#include "print_job.h"
 
 #include <QBuffer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -17,23 +19,70 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-/// The title the print system shows for the job: never a name from the will.
-const QString jobTitle = u"Last Will and Testament"_s;
-
 /// Dots per inch the will is painted at, as Qt's high-resolution printing has it.
 constexpr int resolution = 1200;
 
+/// A character that marks the paper, as opposed to spaces and the invisible
+/// marks that steer direction or joining.
+bool marksThePaper(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Separator_Space:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+        return false;
+    default:
+        return true;
+    }
+}
+
+/// Where the characters stand, in the text from its first character on, that
+/// neither the font nor any face the desktop falls back on can draw: they
+/// would be shaped to a font's empty box.
+QList<qsizetype> undrawable(const QString &text, qsizetype from, const QFont &font,
+                            QPaintDevice *device)
+{
+    QTextLayout layout(text.mid(from), font, device);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const auto hasEmptyBox = [](const QList<QGlyphRun> &runs) {
+        return std::any_of(runs.cbegin(), runs.cend(),
+                           [](const QGlyphRun &run) { return run.glyphIndexes().contains(0u); });
+    };
+    QList<qsizetype> missing;
+    if (!hasEmptyBox(layout.glyphRuns()))
+        return missing;
+    const QString &shaped = layout.text();
+    for (qsizetype at = 0; at < shaped.size();) {
+        const bool pair = shaped.at(at).isHighSurrogate() && at + 1 < shaped.size()
+            && shaped.at(at + 1).isLowSurrogate();
+        const qsizetype length = pair ? 2 : 1;
+        const char32_t c = pair ? QChar::surrogateToUcs4(shaped.at(at), shaped.at(at + 1))
+                                : shaped.at(at).unicode();
+        if (marksThePaper(c) && hasEmptyBox(layout.glyphRuns(int(at), int(length))))
+            missing.append(from + at);
+        at += length;
+    }
+    return missing;
+}
+
 } // namespace
 
-QtPrinterPort QtPrinterPort::forDefaultPrinter() { return QtPrinterPort({}, {}); }
+QtPrinterPort QtPrinterPort::forDefaultPrinter() { return {Target::DefaultPrinter, {}, {}}; }
 
 QtPrinterPort QtPrinterPort::forPdf(const QString &fileName, const QPageLayout &page)
 {
-    return QtPrinterPort(fileName, page);
+    return {Target::PdfFile, fileName, page};
 }
 
-QtPrinterPort::QtPrinterPort(QString pdfFileName, QPageLayout pdfPage)
-    : m_pdfFileName(std::move(pdfFileName))
+QtPrinterPort QtPrinterPort::forPage(const QPageLayout &page) { return {Target::Memory, {}, page}; }
+
+QtPrinterPort::QtPrinterPort(Target target, QString pdfFileName, QPageLayout pdfPage)
+    : m_target(target)
+    , m_pdfFileName(std::move(pdfFileName))
     , m_pdfPage(std::move(pdfPage))
 {
 }
@@ -123,6 +172,12 @@ QtPrinterPort::Line QtPrinterPort::fitted(const QString &text) const
     const qsizetype reach
         = cell > 0 ? qsizetype(2 * room / (narrowestWidth * cell)) + 64 : end - indent;
     const qsizetype stop = std::min(end, indent + reach);
+    // Every letter must reach the paper: one no font can draw would print as
+    // an empty box, and a name with a box in it is not the name.
+    if (QList<qsizetype> missing
+        = undrawable(painted.left(stop), indent, line.font, m_writer.get());
+        !missing.isEmpty())
+        throw UnprintableCharacters(text, std::move(missing));
     // The characters from the indent on whose natural width stays within the
     // given width, each measured in the line's own font and its fallbacks, so
     // that a wide character of another script counts as wide as it prints.
@@ -167,7 +222,7 @@ void QtPrinterPort::printLine(const QString &text)
         m_font = paintingFont(m_family, m_points, m_bold, m_italic);
     try {
         m_pages.last().append(fitted(text));
-    } catch (const LineTooLong &) {
+    } catch (const Failure &) {
         // Nothing of the document has gone anywhere; it is dropped whole, and
         // the next line opens a new one.
         closeDocument();
@@ -189,16 +244,33 @@ void QtPrinterPort::openDocument()
     // sent: a printer that cannot take the job is found out here, and the
     // width a line may take is known from the first line on.
     QPageLayout page = m_pdfPage;
-    if (m_pdfFileName.isEmpty()) {
-        m_queue = std::make_unique<DefaultQueue>();
-        page = m_queue->pageLayout();
+    if (m_target == Target::DefaultPrinter) {
+        m_job = std::make_unique<PrintJob>();
+        QEventLoop waiting;
+        std::optional<QString> failure;
+        QObject::connect(m_job.get(), &PrintJob::paperKnown, &waiting,
+                         [&](const QPageLayout &known) {
+                             page = known;
+                             waiting.quit();
+                         });
+        QObject::connect(m_job.get(), &PrintJob::finished, &waiting,
+                         [&](PrintJob::Outcome, const QString &message) {
+                             failure = message;
+                             waiting.quit();
+                         });
+        m_job->start();
+        waiting.exec();
+        if (failure) {
+            m_job.reset();
+            throw Failure(*failure);
+        }
     }
     // The will is painted into memory only.
     m_buffer = std::make_unique<QBuffer>();
     m_buffer->open(QIODevice::WriteOnly);
     m_writer = std::make_unique<QPdfWriter>(m_buffer.get());
     m_writer->setResolution(resolution);
-    m_writer->setTitle(jobTitle);
+    m_writer->setTitle(jobTitle.toString());
     m_writer->setPageLayout(page);
     m_width = page.paintRectPixels(resolution).width();
     m_pages = {Page{}};
@@ -211,7 +283,7 @@ void QtPrinterPort::closeDocument()
     m_pages.clear();
     m_writer.reset();
     m_buffer.reset();
-    m_queue.reset();
+    m_job.reset();
 }
 
 void QtPrinterPort::endDocument()
@@ -220,20 +292,69 @@ void QtPrinterPort::endDocument()
         openDocument();
     // Whatever happens from here on, the next line opens a new document.
     const QList<Page> pages = std::exchange(m_pages, {});
-    const std::unique_ptr<DefaultQueue> queue = std::move(m_queue);
+    const std::unique_ptr<PrintJob> job = std::move(m_job);
     const std::unique_ptr<QBuffer> buffer = std::move(m_buffer);
     const std::unique_ptr<QPdfWriter> writer = std::move(m_writer);
     m_open = false;
 
+    checkSpacing(*writer, pages);
     paint(*writer, pages);
-    if (queue) {
-        queue->submit(buffer->data(), jobTitle);
+    switch (m_target) {
+    case Target::DefaultPrinter: {
+        QEventLoop waiting;
+        PrintJob::Outcome outcome = PrintJob::Outcome::NotPrinted;
+        QString message;
+        QObject::connect(job.get(), &PrintJob::finished, &waiting,
+                         [&](PrintJob::Outcome result, const QString &words) {
+                             outcome = result;
+                             message = words;
+                             waiting.quit();
+                         });
+        job->send(buffer->data(), jobTitle.toString());
+        waiting.exec();
+        if (outcome == PrintJob::Outcome::NotKnown)
+            throw PerhapsPrinted(message);
+        if (outcome != PrintJob::Outcome::Printed)
+            throw Failure(message);
         return;
+    }
+    case Target::Memory:
+        m_document = buffer->data();
+        return;
+    case Target::PdfFile:
+        break;
     }
     QFile file(m_pdfFileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
         || file.write(buffer->data()) != buffer->size() || !file.flush())
         throw Failure(u"The will could not be written to the file \"%1\"."_s.arg(m_pdfFileName));
+}
+
+QByteArray QtPrinterPort::takeDocument() { return std::exchange(m_document, {}); }
+
+void QtPrinterPort::checkSpacing(QPdfWriter &writer, const QList<Page> &pages)
+{
+    const double height = writer.pageLayout().paintRectPixels(resolution).height();
+    for (const Page &page : pages) {
+        if (page.size() < 2)
+            continue;
+        double advances = 0;
+        double narrowest = 0;
+        for (qsizetype i = 0; i + 1 < page.size(); ++i) {
+            const double spacing = QFontMetricsF(page.at(i).font, &writer).lineSpacing();
+            advances += spacing;
+            narrowest = narrowest == 0 ? spacing : std::min(narrowest, spacing);
+        }
+        const QFontMetricsF last(page.last().font, &writer);
+        const double room = height - last.ascent() - last.descent();
+        if (advances * tightestSpacing <= room)
+            continue;
+        const qsizetype fit = room <= 0 ? 0 : qsizetype(room / (narrowest * tightestSpacing)) + 1;
+        throw Failure(u"The printer's margins leave room for only %1 of the page's %2 lines: the "
+                      u"will cannot be printed legibly on this paper. Choose a printer or a paper "
+                      u"with more room and print again."_s.arg(std::min(fit, page.size() - 1))
+                          .arg(page.size()));
+    }
 }
 
 void QtPrinterPort::paint(QPdfWriter &writer, const QList<Page> &pages)

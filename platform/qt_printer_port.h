@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-class DefaultQueue;
+class PrintJob;
 class QBuffer;
 class QPdfWriter;
 
@@ -22,8 +22,11 @@ class QPdfWriter;
 /// font size) so that they all fit. A line that would run past the right edge
 /// is condensed, from its first character after the leading spaces, just
 /// enough to end inside it; a line that would still not fit at the narrowest
-/// legible width is refused with LineTooLong. Nothing of a will is ever written
-/// to a file on its way to the printer.
+/// legible width is refused with LineTooLong, and one holding a character no
+/// installed font draws with UnprintableCharacters; a page whose lines could
+/// only be fitted closer than a legible pitch is refused at the end of the
+/// document, before anything is sent. Nothing of a will is ever written to a
+/// file on its way to the printer.
 class QtPrinterPort final : public PrinterPort {
 public:
     /// The narrowest a line is condensed to, as a share of its natural width.
@@ -36,8 +39,23 @@ public:
     /// still print in their column.
     static constexpr double narrowestWidth = 0.6;
 
-    /// Prints on the desktop's default printer, on its own paper and margins.
+    /// The title the print system shows for a will's job: never a name from it.
+    static constexpr QStringView jobTitle = u"Last Will and Testament";
+
+    /// The closest the lines of a page are set, as a share of the face's own
+    /// line spacing. At 0.9 the descenders of one line still clear the capitals
+    /// of the next in the 12-point face; closer, the lines of a name in bold
+    /// touch the fixed words under it, and a reader can no longer tell which
+    /// words a line holds.
+    static constexpr double tightestSpacing = 0.9;
+
+    /// Prints on the desktop's default printer, on its own paper and margins,
+    /// and returns from the end of a document only once the will is printed.
+    /// For a program without windows to keep alive; the windows print through
+    /// a PrintJob and forPage.
     static QtPrinterPort forDefaultPrinter();
+    /// Paints each document in memory on the given page, for takeDocument.
+    static QtPrinterPort forPage(const QPageLayout &page);
     /// Writes each document as a PDF file on the given page, the same painting
     /// as on paper. Each document overwrites the file.
     static QtPrinterPort forPdf(const QString &fileName, const QPageLayout &page);
@@ -62,6 +80,9 @@ public:
     /// line of the page.
     static QString paintedText(const QString &text);
 
+    /// The PDF of the last document ended, for a port made with forPage.
+    QByteArray takeDocument();
+
 private:
     struct Line {
         QString text; ///< as painted, without the spaces that end it
@@ -71,14 +92,20 @@ private:
     };
     using Page = QList<Line>;
 
-    QtPrinterPort(QString pdfFileName, QPageLayout pdfPage);
+    /// Where a document goes when it ends.
+    enum class Target { DefaultPrinter, PdfFile, Memory };
+
+    QtPrinterPort(Target target, QString pdfFileName, QPageLayout pdfPage);
     void openDocument();
     void closeDocument();
     Line fitted(const QString &text) const;
+    static void checkSpacing(QPdfWriter &writer, const QList<Page> &pages);
     static void paint(QPdfWriter &writer, const QList<Page> &pages);
 
-    QString m_pdfFileName; ///< empty: the default printer
+    Target m_target;
+    QString m_pdfFileName;
     QPageLayout m_pdfPage;
+    QByteArray m_document; ///< the last document ended, for the memory target
 
     QString m_family;
     double m_points = 12;
@@ -89,7 +116,7 @@ private:
     // The open document: the queue it goes to, and the PDF it is painted into.
     bool m_open = false;
     QList<Page> m_pages;
-    std::unique_ptr<DefaultQueue> m_queue;
+    std::unique_ptr<PrintJob> m_job; ///< for the default printer, from its paper on
     std::unique_ptr<QBuffer> m_buffer;
     std::unique_ptr<QPdfWriter> m_writer;
     double m_width = 0; ///< of the printable area, in the writer's units

@@ -19,6 +19,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -28,12 +29,14 @@ Q_DECLARE_METATYPE(PrintOutcome)
 namespace {
 
 /// Writes down each will it is asked to print, with the lines composed from
-/// the record as they stand then; optionally reports a printer failure or a
-/// refusal the way a print run does, through the message box it is given.
+/// the record as they stand then, and ends each printing just after, the way
+/// a printing does: with its outcome, after a message over the window when the
+/// will was not printed.
 class RecordingWillPrinter final : public WillPrinter {
 public:
-    explicit RecordingWillPrinter(const WillParticularsModel &record)
-        : m_record(record)
+    RecordingWillPrinter(MessageBox &messages, const WillParticularsModel &record)
+        : m_messages(messages)
+        , m_record(record)
     {
     }
     QList<WillType> printed;
@@ -42,8 +45,8 @@ public:
     double fontSize = 0;
     PrintOutcome outcome = PrintOutcome::Printed;
 
-    PrintOutcome printWill(WillType type, const ReferenceFontSource &font,
-                           MessageBox &messages) override
+    WillPrinting *printWill(WillType type, const ReferenceFontSource &font,
+                            QWidget *window) override
     {
         printed << type;
         lastLines.clear();
@@ -52,17 +55,37 @@ public:
                 lastLines << line.text;
         fontName = font.referenceFontName();
         fontSize = font.referenceFontSize();
-        if (outcome == PrintOutcome::PrinterFailed)
-            messages.show(u"The printer is stopped."_s, MessageStyle::OkExclamation,
-                          u"Unable To Print, Please Check Your Printer"_s);
-        if (outcome == PrintOutcome::Refused)
-            messages.show(u"The will cannot be printed with a blank: fill in the month, then "
-                          u"print again."_s,
-                          MessageStyle::OkExclamation, u"This Will Cannot Be Printed Yet"_s);
-        return outcome;
+        auto *printing = new WillPrinting;
+        QTimer::singleShot(0, printing, [this, printing, window = QPointer<QWidget>(window)] {
+            switch (outcome) {
+            case PrintOutcome::PrinterFailed:
+                m_messages.showOver(window, u"The printer is stopped."_s,
+                                    MessageStyle::OkExclamation,
+                                    u"Unable To Print, Please Check Your Printer"_s);
+                break;
+            case PrintOutcome::NotKnown:
+                m_messages.showOver(window, u"The print server stopped answering."_s,
+                                    MessageStyle::OkExclamation,
+                                    u"Unable To Print, Please Check Your Printer"_s);
+                break;
+            case PrintOutcome::Refused:
+                m_messages.showOver(window,
+                                    u"The will cannot be printed with a blank: fill in the month, "
+                                    u"then print again."_s,
+                                    MessageStyle::OkExclamation,
+                                    u"This Will Cannot Be Printed Yet"_s);
+                break;
+            case PrintOutcome::Printed:
+                break;
+            }
+            emit printing->finished(outcome);
+            printing->deleteLater();
+        });
+        return printing;
     }
 
 private:
+    MessageBox &m_messages;
     const WillParticularsModel &m_record;
 };
 
@@ -129,7 +152,7 @@ void tst_DataEntryWindow::init()
 {
     m_desktop = new FakeDesktop;
     m_particulars = new WillParticularsModel;
-    m_printer = new RecordingWillPrinter(*m_particulars);
+    m_printer = new RecordingWillPrinter(m_desktop->messages, *m_particulars);
     m_windows = new WillWindows([this](WillType type) -> QWidget * {
         return new DataEntryWindow(catalogueRow(type), *m_particulars, m_desktop->services(),
                                    *m_printer);
@@ -472,7 +495,7 @@ void tst_DataEntryWindow::panelsOfTheUnframedWindow()
     // A click on the enabled panel prints, as a button does.
     m_desktop->messages.answers = {MessageAnswer::Yes};
     QTest::mouseClick(print, Qt::LeftButton);
-    QCOMPARE(m_printer->printed.size(), 2);
+    QTRY_COMPARE(m_printer->printed.size(), 2);
 }
 
 void tst_DataEntryWindow::hover_data()
@@ -528,57 +551,66 @@ void tst_DataEntryWindow::hover()
 
 void tst_DataEntryWindow::copies_data()
 {
-    QTest::addColumn<int>("answer");
     QTest::addColumn<PrintOutcome>("outcome");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("style"); ///< of the copies question; 0: none is asked
     QTest::addColumn<int>("printings");
     QTest::addColumn<bool>("open");
-    QTest::newRow("Yes prints once more and stays open")
-        << MessageAnswer::Yes << PrintOutcome::Printed << 2 << true;
-    QTest::newRow("No closes") << MessageAnswer::No << PrintOutcome::Printed << 1 << false;
-    QTest::newRow("a failed printing still asks")
-        << MessageAnswer::No << PrintOutcome::PrinterFailed << 1 << false;
+    // clang-format off
+    QTest::newRow("printed, Yes prints once more and stays open")
+        << PrintOutcome::Printed       << MessageAnswer::Yes << MessageStyle::YesNoStop          << 2 << true;
+    QTest::newRow("printed, No closes")
+        << PrintOutcome::Printed       << MessageAnswer::No  << MessageStyle::YesNoStop          << 1 << false;
+    QTest::newRow("not known asks with No the default")
+        << PrintOutcome::NotKnown      << MessageAnswer::No  << MessageStyle::YesNoStopNoDefault << 1 << false;
+    QTest::newRow("a printer failure asks nothing and stays open")
+        << PrintOutcome::PrinterFailed << MessageAnswer::No  << 0                                << 1 << true;
     QTest::newRow("a refused will asks nothing and stays open")
-        << MessageAnswer::No << PrintOutcome::Refused << 1 << true;
+        << PrintOutcome::Refused       << MessageAnswer::No  << 0                                << 1 << true;
+    // clang-format on
 }
 
 void tst_DataEntryWindow::copies()
 {
-    QFETCH(int, answer);
     QFETCH(PrintOutcome, outcome);
+    QFETCH(int, answer);
+    QFETCH(int, style);
     QFETCH(int, printings);
     QFETCH(bool, open);
     this->open(WillType::HusbandSiblings);
+    QWidget *window = m_windows->openWindow(WillType::HusbandSiblings);
     QTest::keyClicks(child(WillType::HusbandSiblings, u"Text8"_s), u"1996"_s);
     m_printer->outcome = outcome;
     const bool told = outcome != PrintOutcome::Printed;
     m_desktop->messages.answers = told ? QList<int>{MessageAnswer::Ok, answer} : QList<int>{answer};
 
     QTest::mouseClick(child(WillType::HusbandSiblings, u"Husband"_s), Qt::LeftButton);
+    // A second press while the will prints prints nothing more.
+    QTest::mouseClick(child(WillType::HusbandSiblings, u"Husband"_s), Qt::LeftButton);
 
-    QCOMPARE(m_printer->printed, QList<WillType>(printings, WillType::HusbandSiblings));
     const auto &shown = m_desktop->messages.shown;
+    QTRY_COMPARE(shown.size(), (told ? 1 : 0) + (style != 0 ? 1 : 0));
+    QTRY_COMPARE(m_printer->printed, QList<WillType>(printings, WillType::HusbandSiblings));
     // Every box belongs to the window it speaks for.
     for (const FakeMessageBox::Shown &box : shown)
-        QCOMPARE(box.owner, m_windows->openWindow(WillType::HusbandSiblings));
-    if (outcome == PrintOutcome::Refused) {
-        // Nothing was printed: no copy to ask about, and what was typed stays.
-        QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown.first().title, u"This Will Cannot Be Printed Yet"_s);
-        QCOMPARE(child<QLineEdit>(WillType::HusbandSiblings, u"Text8"_s)->text(), u"1996"_s);
-        QVERIFY(m_windows->openWindow(WillType::HusbandSiblings)->isVisible());
-        return;
+        QCOMPARE(box.owner, window);
+    if (style != 0) {
+        QCOMPARE(shown.last().prompt, u"Would You Like Another Copy Of This Will"_s);
+        QCOMPARE(shown.last().title, u"Copies"_s);
+        QCOMPARE(shown.last().style, style);
     }
-    QCOMPARE(shown.last().prompt, u"Would You Like Another Copy Of This Will"_s);
-    QCOMPARE(shown.last().title, u"Copies"_s);
-    QCOMPARE(shown.last().style, MessageStyle::YesNoStop);
-    QCOMPARE(shown.size(), told ? 2 : 1); // asked once, after the failure box
     QTRY_COMPARE(m_windows->openWindow(WillType::HusbandSiblings) != nullptr, open);
     QCOMPARE(m_printer->fontName, u"Courier New"_s);
     QCOMPARE(m_printer->fontSize, 12.0);
-    if (open) // printing again asks again
-    {
+    if (open) {
+        // What was typed stays, and printing again asks again.
+        QCOMPARE(child<QLineEdit>(WillType::HusbandSiblings, u"Text8"_s)->text(), u"1996"_s);
+        m_printer->outcome = PrintOutcome::Printed;
+        m_desktop->messages.answers = {MessageAnswer::No};
+        QTest::qWait(0);
         QTest::mouseClick(child(WillType::HusbandSiblings, u"Husband"_s), Qt::LeftButton);
-        QCOMPARE(m_printer->printed.size(), 3);
+        QTRY_COMPARE(m_printer->printed.size(), printings + 1);
+        QTRY_COMPARE(shown.last().title, u"Copies"_s);
     }
 }
 

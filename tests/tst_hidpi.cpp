@@ -19,9 +19,9 @@ namespace {
 
 class NoPrinting final : public WillPrinter {
 public:
-    PrintOutcome printWill(WillType, const ReferenceFontSource &, MessageBox &) override
+    WillPrinting *printWill(WillType, const ReferenceFontSource &, QWidget *) override
     {
-        return PrintOutcome::Printed;
+        return new WillPrinting;
     }
 };
 

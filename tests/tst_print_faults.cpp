@@ -9,8 +9,16 @@
 #include "will_window_factory.h"
 #include "will_windows.h"
 
+#include "print_progress_window.h"
+
+#include <cups/cups.h>
+
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <algorithm>
@@ -36,8 +44,8 @@ enum class Moment {
 };
 
 /// Kills or freezes the print server at a moment of a job's handover, from a
-/// thread of its own: the test's one thread is busy printing at that moment.
-/// It watches the server's spool for the document's file.
+/// thread of its own, to strike at the moment the server's spool shows, not
+/// when the test's thread next gets round to it.
 class Saboteur {
 public:
     Saboteur(const QString &spool, pid_t server, int signal, Moment moment,
@@ -124,29 +132,102 @@ bool complete(const QString &fileName)
         && file.readAll().contains("%%EOF");
 }
 
+/// A network printer that can be switched off and on: while off, nothing
+/// listens on its port; while on, it takes each job sent to it.
+class NetworkPrinter : public QObject {
+public:
+    NetworkPrinter()
+    {
+        // A port that is free now, and stays closed until the printer is on.
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost);
+        m_port = probe.serverPort();
+    }
+    QString device() const { return u"socket://127.0.0.1:%1"_s.arg(m_port); }
+    QList<QByteArray> received; ///< each job, whole, as the printer took it
+
+    bool switchOn()
+    {
+        connect(&m_listener, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_listener.nextPendingConnection()) {
+                auto *data = new QByteArray;
+                connect(socket, &QTcpSocket::readyRead, socket,
+                        [socket, data] { data->append(socket->readAll()); });
+                connect(socket, &QTcpSocket::disconnected, this, [this, socket, data] {
+                    data->append(socket->readAll());
+                    received.append(*data);
+                    delete data;
+                    socket->deleteLater();
+                });
+            }
+        });
+        return m_listener.listen(QHostAddress::LocalHost, m_port);
+    }
+
+private:
+    quint16 m_port = 0;
+    QTcpServer m_listener;
+};
+
+/// A job's attribute as the print server keeps it, in the server's words.
+QString jobAttribute(int job, const char *name)
+{
+    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
+                                HTTP_ENCRYPTION_IF_REQUESTED, 1, 5000, nullptr);
+    if (http == nullptr)
+        return {};
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 "ipp://localhost/printers/quillmere-test");
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 name);
+    ipp_t *response = cupsDoRequest(http, request, "/");
+    QString value;
+    if (ipp_attribute_t *attribute
+        = response != nullptr ? ippFindAttribute(response, name, IPP_TAG_ZERO) : nullptr) {
+        char buffer[256];
+        ippAttributeString(attribute, buffer, sizeof buffer);
+        value = QString::fromUtf8(buffer);
+    }
+    ippDelete(response);
+    httpClose(http);
+    return value;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Moment)
 
 // Every way the print system can fail, against a real print server, through
-// the real window, print run, printer port and message boxes: the user is told
-// what is wrong, then asked about another copy, and the window with what was
-// typed in it is still there.
+// the real window, print run, printer port, print job and message boxes: the
+// user is told what is wrong, the window keeps what was typed, and another
+// copy is offered only of a will the print server reports printed.
 class tst_PrintFaults : public QObject {
     Q_OBJECT
 
 private slots:
     void init();
     void cleanup();
-    void faultIsToldThenCopiesAsked_data();
-    void faultIsToldThenCopiesAsked();
+    void faultIsTold_data();
+    void faultIsTold();
     void serverLostWhileTheWillIsSent_data();
     void serverLostWhileTheWillIsSent();
     void whatWasTypedIsRefusedAtTheWindow_data();
     void whatWasTypedIsRefusedAtTheWindow();
+    void anUnreachablePrinterIsFollowed();
+    void serverLostWhileTheWillWaits();
+    void aHeldWillPrintsOnceReleased();
+    void theQueueDefaultsDoNotChangeThePaper();
 
 private:
     QWidget *windowWithEverythingTyped();
+    void pressPrint(QWidget *window);
+    /// Waits for the printing to end as the user sees it: a message, the
+    /// copies question, or both.
+    void waitForTheEnd(MessageBoxAnswerer &answerer, int timeoutMs = 30000);
+    PrintProgressWindow *progressShowing(QWidget *window, const QString &text);
+    QStringList activeJobs();
 
     PrintServer m_server;
     QtDesktop *m_desktop = nullptr;
@@ -175,7 +256,60 @@ void tst_PrintFaults::cleanup()
     delete m_desktop;
 }
 
-void tst_PrintFaults::faultIsToldThenCopiesAsked_data()
+QWidget *tst_PrintFaults::windowWithEverythingTyped()
+{
+    m_windows->show(WillType::WifeChildren);
+    QWidget *window = m_windows->openWindow(WillType::WifeChildren);
+    if (!QTest::qWaitForWindowActive(window))
+        return nullptr;
+    QTest::keyClicks(QApplication::focusWidget(), u"Ann Lee"_s);
+    for (const QString &text :
+         {u"Bo Lee"_s, u"Cy Dee"_s, u"Di Dee"_s, u"First"_s, u"May"_s, u"1996"_s}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+    }
+    return window;
+}
+
+void tst_PrintFaults::pressPrint(QWidget *window)
+{
+    window->activateWindow();
+    QWidget *print = window->findChild<QWidget *>(u"Husband"_s);
+    print->setFocus();
+    QTest::keyClick(print, Qt::Key_Space);
+}
+
+void tst_PrintFaults::waitForTheEnd(MessageBoxAnswerer &answerer, int timeoutMs)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!answerer.seen.isEmpty(), timeoutMs);
+    // A will that may have printed is followed by the copies question.
+    if (answerer.seen.first().text.contains(u"may not have been printed"_s))
+        QTRY_COMPARE(answerer.seen.size(), 2);
+    QTest::qWait(100); // nothing more follows
+}
+
+PrintProgressWindow *tst_PrintFaults::progressShowing(QWidget *window, const QString &text)
+{
+    auto *progress = window->findChild<PrintProgressWindow *>();
+    if (progress == nullptr || !progress->isVisible())
+        return nullptr;
+    return progress->findChild<QLabel *>(u"progressText"_s)->text().contains(text) ? progress
+                                                                                   : nullptr;
+}
+
+QStringList tst_PrintFaults::activeJobs()
+{
+    QProcess lpstat;
+    lpstat.start(u"lpstat"_s, {u"-o"_s, QString::fromLatin1(PrintServer::queue)});
+    lpstat.waitForFinished(30000);
+    QStringList jobs;
+    for (const QString &line :
+         QString::fromUtf8(lpstat.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts))
+        jobs << line.section(u' ', 0, 0);
+    return jobs;
+}
+
+void tst_PrintFaults::faultIsTold_data()
 {
     QTest::addColumn<QString>("command"); ///< what breaks the print system
     QTest::addColumn<QStringList>("arguments");
@@ -185,15 +319,24 @@ void tst_PrintFaults::faultIsToldThenCopiesAsked_data()
     QTest::newRow("no default printer")
         << u"lpadmin"_s << QStringList{u"-x"_s, queue} << u"There is no default printer"_s;
     QTest::newRow("queue disabled") << u"cupsdisable"_s << QStringList{queue} << u"is stopped"_s;
+    QTest::newRow("queue disabled, with its reason")
+        << u"cupsdisable"_s << QStringList{u"-r"_s, u"paper jam"_s, queue}
+        << u"is stopped (paper jam)"_s;
     QTest::newRow("queue rejecting jobs")
         << u"cupsreject"_s << QStringList{queue} << u"is not accepting jobs"_s;
+    QTest::newRow("queue rejecting jobs, with its reason")
+        << u"cupsreject"_s << QStringList{u"-r"_s, u"closed for maintenance"_s, queue}
+        << u"is not accepting jobs (closed for maintenance)"_s;
     QTest::newRow("print server not running")
         << u"stop"_s << QStringList{} << u"print server is not running"_s;
     QTest::newRow("job refused by the print system")
         << u"refuse"_s << QStringList{} << u"refused the will"_s;
+    QTest::newRow("margins too deep for a page")
+        << u"lpadmin"_s << QStringList{u"-p"_s, queue, u"-o"_s, u"PageSize=Short"_s}
+        << u"The printer's margins leave room for only "_s;
 }
 
-void tst_PrintFaults::faultIsToldThenCopiesAsked()
+void tst_PrintFaults::faultIsTold()
 {
     QFETCH(QString, command);
     QFETCH(QStringList, arguments);
@@ -210,24 +353,25 @@ void tst_PrintFaults::faultIsToldThenCopiesAsked()
     else
         QVERIFY(m_server.run(command, arguments));
 
-    // WHEN Print is pressed from the keyboard, and Yes asked for another copy
+    // WHEN Print is pressed from the keyboard, twice
     MessageBoxAnswerer answerer;
-    answerer.keys = {{u"Unable To Print, Please Check Your Printer"_s, Qt::Key_Return},
-                     {u"Copies"_s, Qt::Key_Return}};
+    answerer.keys = {{PrintRun::failureTitle.toString(), Qt::Key_Return}};
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    waitForTheEnd(answerer);
+    pressPrint(window);
+    QTRY_COMPARE(answerer.seen.size(), 2);
+    QTest::qWait(100);
 
-    // THEN each printing told what is wrong, and the copies question followed
-    QCOMPARE(answerer.seen.size(), 3);
-    QCOMPARE(answerer.seen.at(0).title, u"Unable To Print, Please Check Your Printer"_s);
-    QVERIFY2(answerer.seen.at(0).text.contains(told), qPrintable(answerer.seen.at(0).text));
-    QCOMPARE(answerer.seen.at(0).icon, QMessageBox::Warning);
-    QCOMPARE(answerer.seen.at(0).window, window); // the box stands over its window
-    QCOMPARE(answerer.seen.at(1).window, window);
-    QCOMPARE(answerer.seen.at(1).title, u"Copies"_s);
-    QCOMPARE(answerer.seen.at(1).text, u"Would You Like Another Copy Of This Will"_s);
-    QCOMPARE(answerer.seen.at(1).icon, QMessageBox::Critical);
-    QVERIFY(answerer.seen.at(2).text.contains(told)); // the second copy fails alike
+    // THEN each printing told what is wrong over the window, and no copy was
+    // offered of a will that was not printed
+    QCOMPARE(answerer.seen.size(), 2);
+    for (const MessageBoxAnswerer::Seen &box : answerer.seen) {
+        QCOMPARE(box.title, u"Unable To Print, Please Check Your Printer"_s);
+        QVERIFY2(box.text.contains(told), qPrintable(box.text));
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(box.window, window);
+    }
     // AND the window is open with what was typed, and nothing reached paper
     QCOMPARE(m_windows->openWindow(WillType::WifeChildren), window);
     QCOMPARE(window->findChild<QPlainTextEdit *>(u"Text2"_s)->toPlainText(), u"Ann Lee"_s);
@@ -235,21 +379,6 @@ void tst_PrintFaults::faultIsToldThenCopiesAsked()
     QCOMPARE((*m_particulars)[Particular::GuardianName], u"Di Dee"_s);
     QVERIFY(!QFile::exists(m_server.jobFile()));
     QVERIFY(QGuiApplication::overrideCursor() == nullptr); // the pointer is back to normal
-}
-
-QWidget *tst_PrintFaults::windowWithEverythingTyped()
-{
-    m_windows->show(WillType::WifeChildren);
-    QWidget *window = m_windows->openWindow(WillType::WifeChildren);
-    if (!QTest::qWaitForWindowActive(window))
-        return nullptr;
-    QTest::keyClicks(QApplication::focusWidget(), u"Ann Lee"_s);
-    for (const QString &text :
-         {u"Bo Lee"_s, u"Cy Dee"_s, u"Di Dee"_s, u"First"_s, u"May"_s, u"1996"_s}) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QTest::keyClicks(QApplication::focusWidget(), text);
-    }
-    return window;
 }
 
 void tst_PrintFaults::serverLostWhileTheWillIsSent_data()
@@ -295,12 +424,16 @@ void tst_PrintFaults::serverLostWhileTheWillIsSent()
     QVERIFY(server > 0);
     Saboteur saboteur(m_server.spool(), server, signal, moment, std::chrono::microseconds(delay));
 
-    // WHEN Print is pressed, and No answered to another copy
+    // WHEN Print is pressed, and Enter given to every box
     MessageBoxAnswerer answerer;
     answerer.keys
-        = {{PrintRun::failureTitle.toString(), Qt::Key_Return}, {u"Copies"_s, Qt::Key_Escape}};
+        = {{PrintRun::failureTitle.toString(), Qt::Key_Return}, {u"Copies"_s, Qt::Key_Return}};
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    // The windows stay alive meanwhile: typing in the window goes on.
+    QTest::keyClicks(window->findChild<QWidget *>(u"Text4"_s), u" Jr"_s);
+    QCOMPARE((*m_particulars)[Particular::AlternateExecutor], u"Cy Dee Jr"_s);
+    waitForTheEnd(answerer);
     const bool struck = saboteur.finish();
     if (signal == SIGSTOP) {
         // The printing ended by itself, the server still frozen; then it
@@ -309,36 +442,41 @@ void tst_PrintFaults::serverLostWhileTheWillIsSent()
         QTest::qWait(1000);
     }
 
-    // THEN the user is asked about another copy, after a message if the will
-    // did not reach the queue whole: no message means a whole job is queued
-    QVERIFY(!answerer.seen.isEmpty());
-    QCOMPARE(answerer.seen.last().title, u"Copies"_s);
+    // THEN the copies question comes, with Yes the default, only after a
+    // printed will; anything else is told in plain words, and truly
     QStringList documents;
     for (const auto &[document, modified] : documentsNow().asKeyValueRange()) {
         if (documentsBefore.value(document) != modified)
             documents.append(document);
     }
-    if (answerer.seen.size() == 1) {
+    if (answerer.seen.first().title == u"Copies"_s) {
         qInfo("printed");
+        QCOMPARE(answerer.seen.size(), 1);
+        QVERIFY(!answerer.seen.first().noIsDefault);
         QCOMPARE(documents.size(), 1);
         QVERIFY(complete(documents.first()));
         return;
     }
-    QCOMPARE(answerer.seen.size(), 2);
     QCOMPARE(answerer.seen.first().title, PrintRun::failureTitle.toString());
     const QString told = answerer.seen.first().text;
     qInfo("told: %s", qPrintable(told));
     QVERIFY(struck);
-    // Told in plain words, and truly: "nothing" only if the server never got
-    // the whole will, else that it is not known.
     QVERIFY2(told.startsWith(u"The print server "_s), qPrintable(told));
     for (const QString &leftOver : {u"Success"_s, u"Broken pipe"_s, u"Invalid argument"_s,
                                     u"Connection reset"_s, u"refused the will"_s})
         QVERIFY2(!told.contains(leftOver), qPrintable(told));
-    if (told.contains(u"nothing was printed"_s))
+    // "Nothing" only if the server never got the whole will; else it may
+    // have printed, and Enter must not print a second will.
+    if (told.contains(u"nothing was printed"_s)) {
         QVERIFY(documents.isEmpty());
-    else
-        QVERIFY2(told.contains(u"whether the will was printed is not known"_s), qPrintable(told));
+        QCOMPARE(answerer.seen.size(), 1);
+        return;
+    }
+    QVERIFY2(told.contains(u"may not have been printed"_s), qPrintable(told));
+    QCOMPARE(answerer.seen.size(), 2);
+    QCOMPARE(answerer.seen.at(1).title, u"Copies"_s);
+    QVERIFY(answerer.seen.at(1).noIsDefault);
+    QTRY_COMPARE(m_windows->openWindow(WillType::WifeChildren), nullptr); // Enter said No
 }
 
 void tst_PrintFaults::whatWasTypedIsRefusedAtTheWindow_data()
@@ -356,6 +494,10 @@ void tst_PrintFaults::whatWasTypedIsRefusedAtTheWindow_data()
     QTest::newRow("name too long for the paper")
         << u"Text2"_s << QString(140, u'n')
         << u"The name of the person the will is for is too long to print on this paper"_s;
+    QTest::newRow("letters no font draws")
+        << u"Text3"_s << u"Bo \u0378\u0379 \u0378Lee"_s
+        << u"The name of her husband holds letters no font on this computer can print: \u0378 "
+           u"\u0379. Install a font for them, or type the name in Latin letters."_s;
 }
 
 void tst_PrintFaults::whatWasTypedIsRefusedAtTheWindow()
@@ -370,14 +512,13 @@ void tst_PrintFaults::whatWasTypedIsRefusedAtTheWindow()
         name->setPlainText(text);
     else
         window->findChild<QLineEdit *>(box)->setText(text);
-
     const QStringList documentsBefore = m_server.jobDocuments();
 
     // WHEN Print is pressed
     MessageBoxAnswerer answerer;
     answerer.keys = {{PrintRun::refusalTitle.toString(), Qt::Key_Return}};
-    window->findChild<QWidget *>(u"Husband"_s)->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    pressPrint(window);
+    waitForTheEnd(answerer);
 
     // THEN the box to mend is named over the window, nothing reaches the print
     // server, no copy is offered, and the window keeps what was typed
@@ -390,6 +531,151 @@ void tst_PrintFaults::whatWasTypedIsRefusedAtTheWindow()
     QCOMPARE(m_windows->openWindow(WillType::WifeChildren), window);
     QCOMPARE(window->findChild<QLineEdit *>(u"Text8"_s)->text(), u"1996"_s);
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
+}
+
+void tst_PrintFaults::anUnreachablePrinterIsFollowed()
+{
+    // GIVEN a network printer that is switched off
+    NetworkPrinter printer;
+    QVERIFY(m_server.run(
+        u"lpadmin"_s,
+        {u"-p"_s, QString::fromLatin1(PrintServer::queue), u"-v"_s, printer.device()}));
+    QWidget *window = windowWithEverythingTyped();
+    QVERIFY(window != nullptr);
+    MessageBoxAnswerer answerer;
+    answerer.keys = {{u"The Will Was Withdrawn"_s, Qt::Key_Return}, {u"Copies"_s, Qt::Key_Escape}};
+
+    // WHEN the will is printed, the progress window over the data-entry window
+    // says what the printer says, and nobody is asked about another copy
+    pressPrint(window);
+    const QString trouble
+        = u"The printer does not answer: The printer may not exist or is unavailable at this time."_s;
+    QTRY_VERIFY_WITH_TIMEOUT(progressShowing(window, trouble), 30000);
+    QCOMPARE(progressShowing(window, trouble)->parentWidget(), window);
+    QVERIFY(answerer.seen.isEmpty());
+    QCOMPARE(activeJobs().size(), 1);
+
+    // AND the will is withdrawn: the queue is empty, and no copy is offered
+    QTest::mouseClick(progressShowing(window, trouble)->findChild<QPushButton *>(u"withdraw"_s),
+                      Qt::LeftButton);
+    waitForTheEnd(answerer);
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.seen.first().title, u"The Will Was Withdrawn"_s);
+    QCOMPARE(answerer.seen.first().window, window);
+    QCOMPARE(activeJobs(), QStringList());
+    QCOMPARE(m_windows->openWindow(WillType::WifeChildren), window);
+
+    // WHEN it is printed again, and the printer switched on while it waits
+    pressPrint(window);
+    QTRY_VERIFY_WITH_TIMEOUT(progressShowing(window, trouble), 30000);
+    QVERIFY(printer.switchOn());
+
+    // THEN exactly one will reaches the printer, and only then is another
+    // copy offered
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.seen.size(), 2, 90000);
+    QCOMPARE(answerer.seen.at(1).title, u"Copies"_s);
+    QVERIFY(!answerer.seen.at(1).noIsDefault);
+    QCOMPARE(printer.received.size(), 1);
+    QVERIFY(printer.received.first().startsWith("%PDF"));
+    QVERIFY(printer.received.first().trimmed().endsWith("%%EOF"));
+}
+
+void tst_PrintFaults::serverLostWhileTheWillWaits()
+{
+    // GIVEN a will queued for a printer that is switched off
+    NetworkPrinter printer;
+    QVERIFY(m_server.run(
+        u"lpadmin"_s,
+        {u"-p"_s, QString::fromLatin1(PrintServer::queue), u"-v"_s, printer.device()}));
+    QWidget *window = windowWithEverythingTyped();
+    QVERIFY(window != nullptr);
+    MessageBoxAnswerer answerer;
+    answerer.keys
+        = {{PrintRun::failureTitle.toString(), Qt::Key_Return}, {u"Copies"_s, Qt::Key_Return}};
+    pressPrint(window);
+    QTRY_VERIFY_WITH_TIMEOUT(progressShowing(window, u"The printer does not answer"_s), 30000);
+
+    // WHEN the print server dies
+    QVERIFY(::kill(pid_t(m_server.pid()), SIGKILL) == 0);
+
+    // THEN the user hears that the will may not have printed, and Enter at
+    // the copies question that follows prints nothing
+    waitForTheEnd(answerer, 60000);
+    QCOMPARE(answerer.seen.first().title, PrintRun::failureTitle.toString());
+    QVERIFY2(answerer.seen.first().text.contains(u"may not have been printed"_s),
+             qPrintable(answerer.seen.first().text));
+    QVERIFY2(answerer.seen.first().text.contains(u"Look at the printer and its queue"_s),
+             qPrintable(answerer.seen.first().text));
+    QCOMPARE(answerer.seen.size(), 2);
+    QVERIFY(answerer.seen.at(1).noIsDefault);
+    QTRY_COMPARE(m_windows->openWindow(WillType::WifeChildren), nullptr);
+}
+
+void tst_PrintFaults::aHeldWillPrintsOnceReleased()
+{
+    // GIVEN a queue that holds every job until someone releases it
+    const QString queue = QString::fromLatin1(PrintServer::queue);
+    QVERIFY(m_server.run(u"lpadmin"_s,
+                         {u"-p"_s, queue, u"-o"_s, u"job-hold-until-default=indefinite"_s}));
+    m_server.forgetJob();
+    QWidget *window = windowWithEverythingTyped();
+    QVERIFY(window != nullptr);
+    MessageBoxAnswerer answerer;
+    answerer.keys = {{u"Copies"_s, Qt::Key_Escape}};
+
+    // WHEN the will is printed, it is told held, and no copy is offered
+    pressPrint(window);
+    QTRY_VERIFY_WITH_TIMEOUT(progressShowing(window, u"holding the will back"_s), 30000);
+    QVERIFY(answerer.seen.isEmpty());
+
+    // AND once it is released, it prints, and another copy is offered
+    const QStringList jobs = activeJobs();
+    QCOMPARE(jobs.size(), 1);
+    QVERIFY(m_server.run(u"lp"_s, {u"-i"_s, jobs.first(), u"-H"_s, u"resume"_s}));
+    waitForTheEnd(answerer);
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.seen.first().title, u"Copies"_s);
+    QVERIFY(m_server.waitForJob());
+    QVERIFY(complete(m_server.jobFile()));
+}
+
+void tst_PrintFaults::theQueueDefaultsDoNotChangeThePaper()
+{
+    // GIVEN a queue whose defaults put two pages on a sheet, both sides
+    const QString queue = QString::fromLatin1(PrintServer::queue);
+    QVERIFY(m_server.run(u"lpadmin"_s,
+                         {u"-p"_s, queue, u"-o"_s, u"number-up-default=2"_s, u"-o"_s,
+                          u"sides-default=two-sided-long-edge"_s, u"-o"_s, u"copies-default=2"_s}));
+    m_server.forgetJob();
+    QWidget *window = windowWithEverythingTyped();
+    QVERIFY(window != nullptr);
+    MessageBoxAnswerer answerer;
+    answerer.keys = {{u"Copies"_s, Qt::Key_Escape}};
+
+    pressPrint(window);
+    waitForTheEnd(answerer);
+
+    // THEN the will prints as it was laid out: three pages, each on its own
+    // sheet, one side, once
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.seen.first().title, u"Copies"_s);
+    QVERIFY(m_server.waitForJob());
+    QProcess info;
+    info.start(u"pdfinfo"_s, {m_server.jobFile()});
+    QVERIFY(info.waitForFinished(30000));
+    QVERIFY2(info.readAllStandardOutput().contains("Pages:           3"), "not three pages");
+    QProcess lpstat;
+    lpstat.start(u"lpstat"_s, {u"-W"_s, u"completed"_s, u"-o"_s, queue});
+    QVERIFY(lpstat.waitForFinished(30000));
+    const QString last = QString::fromUtf8(lpstat.readAllStandardOutput())
+                             .split(u'\n', Qt::SkipEmptyParts)
+                             .first();
+    const int job = last.section(u' ', 0, 0).section(u'-', -1).toInt();
+    QVERIFY(job > 0);
+    QCOMPARE(jobAttribute(job, "number-up"), u"1"_s);
+    QCOMPARE(jobAttribute(job, "sides"), u"one-sided"_s);
+    QCOMPARE(jobAttribute(job, "copies"), u"1"_s);
+    QCOMPARE(jobAttribute(job, "print-scaling"), u"none"_s);
 }
 
 int main(int argc, char *argv[])

@@ -4,7 +4,8 @@
 # Nothing of the machine's own print set-up is touched: the server listens on
 # a socket in the directory, and clients reach it through CUPS_SERVER.
 #
-#   print_server.sh start DIR [A4|Letter]   start it; the queue is the default
+#   print_server.sh start DIR [A4|Letter|Short]   start it; the queue is the default
+#                                           (Short: a printable area too low for a page)
 #   print_server.sh stop DIR                stop it
 #   print_server.sh refuse DIR              restart it refusing every job
 #
@@ -123,19 +124,23 @@ cat >"$dir/ppd/quillmere-test.ppd" <<'PPD'
 *DefaultPageSize: A4
 *PageSize A4/A4: "<</PageSize[595 842]>>setpagedevice"
 *PageSize Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
+*PageSize Short/Short: "<</PageSize[595 436]>>setpagedevice"
 *CloseUI: *PageSize
 *OpenUI *PageRegion: PickOne
 *OrderDependency: 10 AnySetup *PageRegion
 *DefaultPageRegion: A4
 *PageRegion A4/A4: "<</PageSize[595 842]>>setpagedevice"
 *PageRegion Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
+*PageRegion Short/Short: "<</PageSize[595 436]>>setpagedevice"
 *CloseUI: *PageRegion
 *DefaultImageableArea: A4
 *ImageableArea A4/A4: "18 18 577 824"
 *ImageableArea Letter/US Letter: "18 18 594 774"
+*ImageableArea Short/Short: "18 18 577 418"
 *DefaultPaperDimension: A4
 *PaperDimension A4/A4: "595 842"
 *PaperDimension Letter/US Letter: "612 792"
+*PaperDimension Short/Short: "595 436"
 PPD
 
 start_server

@@ -6,13 +6,18 @@ set -euo pipefail
 packages=(
     # build
     cmake g++ ninja-build
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libcups2-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libcups2-dev libxcb1-dev
     # the faces the windows and the printed will ask for: Liberation Mono,
     # Serif and Sans are metric-compatible with Courier New, Times New Roman
     # and Arial
     fonts-liberation2 fontconfig
-    # faces for names in any script, and emoji, where the body face has no glyph
+    # faces for names in any script, and emoji, where the body face has no
+    # glyph: Noto's core faces cover the living alphabets and abugidas (Greek,
+    # Cyrillic, Armenian, Georgian, Hebrew, Arabic, the Indic scripts, Thai,
+    # Lao, Khmer, Ethiopic, Cherokee, Canadian syllabics and more), its CJK
+    # faces Chinese, Japanese and Korean
     fonts-dejavu-core fonts-droid-fallback fonts-noto-color-emoji
+    fonts-noto-core fonts-noto-cjk
     # the word processor that opens the affidavit
     libreoffice-writer
     # printing, and reading back what was printed

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -15,6 +16,7 @@ public:
         QString text;
         QMessageBox::Icon icon;
         QWidget *window; ///< the window the box belongs to, if any
+        bool noIsDefault; ///< Enter answers No
     };
     QList<Seen> seen;
     /// The key to answer a box with, by its title; Escape for any other.
@@ -35,7 +37,10 @@ private:
             return;
         m_answered = box;
         seen.append({box->windowTitle(), box->text(), box->icon(),
-                     box->parentWidget() != nullptr ? box->parentWidget()->window() : nullptr});
+                     box->parentWidget() != nullptr ? box->parentWidget()->window() : nullptr,
+                     box->button(QMessageBox::No) != nullptr && box->defaultButton() != nullptr
+                         && static_cast<QAbstractButton *>(box->defaultButton())
+                             == box->button(QMessageBox::No)});
         QTest::keyClick(QApplication::focusWidget(),
                         keys.value(box->windowTitle(), Qt::Key_Escape));
     }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "print_job.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+/// A small window over a data-entry window that says in words what becomes
+/// of its will while it prints, once printing takes a while. When the printer
+/// is in trouble it offers two choices: wait, which puts the window away until
+/// there is news, or withdraw the will.
+class PrintProgressWindow final : public QDialog {
+    Q_OBJECT
+
+public:
+    static constexpr QStringView caption = u"Printing The Will";
+
+    explicit PrintProgressWindow(QWidget *over);
+
+    /// Shows what the print job is doing now.
+    void showStage(PrintJob::Stage stage, const QString &printerMessage);
+
+signals:
+    void withdrawRequested();
+
+private:
+    QLabel *m_text;
+    QPushButton *m_wait;
+    QPushButton *m_withdraw;
+};

@@ -1,0 +1,226 @@
+#include "print_job.h"
+
+#include "failure.h"
+#include "print_queue.h"
+
+#include <QMetaObject>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Status = DefaultQueue::JobStatus;
+
+/// How often a queued job is asked after.
+constexpr std::chrono::milliseconds pollEvery{400};
+
+/// How long a queued job may go unprinted, with the printer saying something
+/// of itself, before the printer counts as in trouble. A will of three pages
+/// is through the print system in a few seconds; a printer that cannot be
+/// reached is retried by the print system for as long as it takes, and says
+/// so only in its state message.
+constexpr std::chrono::seconds troubleAfter{8};
+
+/// The printer's trouble in words, or nothing when it is not in trouble.
+QString trouble(const Status &status, Clock::duration waited)
+{
+    if (status.state == Status::State::Held)
+        return u"the print server is holding the will back until someone releases it"_s;
+    if (status.state == Status::State::Stopped || status.printerStopped) {
+        return status.printerMessage.isEmpty()
+            ? u"the printer is stopped"_s
+            : u"the printer is stopped (%1)"_s.arg(status.printerMessage);
+    }
+    if (!status.printerFaults.isEmpty())
+        return status.printerMessage.isEmpty() ? status.printerFaults.join(u", "_s)
+                                               : status.printerMessage;
+    if (waited >= troubleAfter && !status.printerMessage.isEmpty())
+        return status.printerMessage;
+    return {};
+}
+
+} // namespace
+
+struct PrintJob::Worker {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::atomic<bool> abandoned{false};
+    bool withdrawn = false;
+    bool withdrawTried = false; ///< the worker has asked the server to cancel
+    std::optional<std::pair<QByteArray, QString>> document;
+    std::thread thread;
+
+    /// Sleeps until woken or the time is up; true if the job was abandoned.
+    bool pause(std::chrono::milliseconds time)
+    {
+        std::unique_lock lock(mutex);
+        wake.wait_for(lock, time,
+                      [this] { return abandoned.load() || (withdrawn && !withdrawTried); });
+        return abandoned.load();
+    }
+
+    /// True once, when the user has asked for the will to be withdrawn.
+    bool withdrawNow()
+    {
+        const std::lock_guard lock(mutex);
+        if (!withdrawn || withdrawTried)
+            return false;
+        withdrawTried = true;
+        return true;
+    }
+
+    void run(PrintJob *job);
+};
+
+void PrintJob::Worker::run(PrintJob *job)
+{
+    // Everything the job says reaches it on its own thread; should the job be
+    // destroyed first, what was on its way is dropped with it.
+    const auto post
+        = [job](auto call) { QMetaObject::invokeMethod(job, call, Qt::QueuedConnection); };
+    const auto finish = [&](Outcome outcome, const QString &message) {
+        post([job, outcome, message] { emit job->finished(outcome, message); });
+    };
+    const auto report = [&](Stage stage, const QString &words) {
+        post([job, stage, words] { emit job->progress(stage, words); });
+    };
+    try {
+        report(Stage::FindingPrinter, {});
+        DefaultQueue queue(&abandoned);
+        post([job, name = queue.name(), page = queue.pageLayout()] {
+            job->m_printerName = name;
+            emit job->paperKnown(page);
+        });
+
+        std::pair<QByteArray, QString> will;
+        {
+            std::unique_lock lock(mutex);
+            wake.wait(lock, [this] { return abandoned.load() || document || withdrawn; });
+            if (abandoned)
+                return;
+            if (!document) {
+                finish(Outcome::Withdrawn,
+                       u"The will was withdrawn before it was sent to the "
+                       u"printer; nothing was printed."_s);
+                return;
+            }
+            will = std::move(*document);
+        }
+
+        report(Stage::Sending, {});
+        const int id = queue.submit(will.first, will.second);
+        const Clock::time_point queued = Clock::now();
+        std::optional<std::pair<Stage, QString>> told;
+        for (;;) {
+            if (withdrawNow() && queue.cancel(id)) {
+                finish(
+                    Outcome::Withdrawn,
+                    u"The will was withdrawn from the printer \"%1\" and will not be printed. "
+                    u"If the printer had begun it, what came out is incomplete: destroy it."_s.arg(
+                        queue.name()));
+                return;
+            }
+            const Status status = queue.status(id);
+            switch (status.state) {
+            case Status::State::Completed:
+                finish(Outcome::Printed, {});
+                return;
+            case Status::State::Cancelled:
+                finish(Outcome::NotPrinted,
+                       u"The will was cancelled at the printer \"%1\" instead of being printed. "
+                       u"Check the printer and print again."_s.arg(queue.name()));
+                return;
+            case Status::State::Aborted:
+                finish(Outcome::NotPrinted,
+                       u"The print system could not print the will on the printer \"%1\" and "
+                       u"gave up on it. Check the printer and print again."_s.arg(queue.name()));
+                return;
+            case Status::State::Gone:
+                finish(Outcome::NotKnown,
+                       u"The print server lost track of the will before it was printed; the will "
+                       u"may not have been printed. Look at the printer and its queue before "
+                       u"printing again."_s);
+                return;
+            case Status::State::Waiting:
+            case Status::State::Printing:
+            case Status::State::Held:
+            case Status::State::Stopped:
+                break;
+            }
+            const QString words = trouble(status, Clock::now() - queued);
+            const std::pair now{words.isEmpty() ? Stage::Printing : Stage::PrinterInTrouble, words};
+            if (told != now) {
+                report(now.first, now.second);
+                told = now;
+            }
+            if (pause(pollEvery))
+                return;
+        }
+    } catch (const PerhapsPrinted &failure) {
+        if (!abandoned)
+            finish(Outcome::NotKnown, failure.message());
+    } catch (const Failure &failure) {
+        if (!abandoned)
+            finish(Outcome::NotPrinted, failure.message());
+    }
+}
+
+PrintJob::PrintJob(QObject *parent)
+    : QObject(parent)
+    , m_worker(std::make_shared<Worker>())
+{
+}
+
+PrintJob::~PrintJob()
+{
+    {
+        const std::lock_guard lock(m_worker->mutex);
+        m_worker->abandoned = true;
+    }
+    m_worker->wake.notify_all();
+    // Every wait on the server asks each second whether to go on.
+    if (m_worker->thread.joinable())
+        m_worker->thread.join();
+}
+
+void PrintJob::start()
+{
+    if (!m_worker->thread.joinable())
+        m_worker->thread = std::thread([worker = m_worker.get(), this] { worker->run(this); });
+}
+
+void PrintJob::send(const QByteArray &pdf, const QString &title)
+{
+    {
+        const std::lock_guard lock(m_worker->mutex);
+        m_worker->document.emplace(pdf, title);
+    }
+    m_worker->wake.notify_all();
+}
+
+void PrintJob::abandon()
+{
+    {
+        const std::lock_guard lock(m_worker->mutex);
+        m_worker->abandoned = true;
+    }
+    m_worker->wake.notify_all();
+}
+
+void PrintJob::withdraw()
+{
+    {
+        const std::lock_guard lock(m_worker->mutex);
+        m_worker->withdrawn = true;
+    }
+    m_worker->wake.notify_all();
+}
+
+QString PrintJob::printerName() const { return m_printerName; }

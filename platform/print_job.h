@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QPageLayout>
+#include <QString>
+
+#include <memory>
+
+/// One will sent to the desktop's default printer and followed until it is
+/// printed. The conversation with the print server runs on a thread of its
+/// own, so that no window ever waits on the server; every signal arrives on
+/// the thread that made the job.
+///
+/// The job first finds the default queue and its paper (paperKnown), then
+/// takes the will painted for that paper (send), hands it over, and follows
+/// it until the print server reports it completed, or it can no longer be
+/// printed. It reports what it is doing through progress, and ends with
+/// exactly one finished, unless abandoned first. Only a completed job counts
+/// as printed.
+class PrintJob : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Outcome {
+        Printed, ///< the print server reports the job completed
+        NotPrinted, ///< nothing was printed; the message says why
+        NotKnown, ///< the will may have been printed; the message says what to check
+        Withdrawn, ///< withdrawn at the user's word before it was printed
+    };
+    Q_ENUM(Outcome)
+
+    enum class Stage {
+        FindingPrinter, ///< opening the default queue
+        Sending, ///< handing the will over
+        Printing, ///< queued or printing, nothing wrong known
+        PrinterInTrouble, ///< queued but not printing: the printer is stopped, held or unreachable
+    };
+    Q_ENUM(Stage)
+
+    explicit PrintJob(QObject *parent = nullptr);
+    /// Stops following the job; the print server keeps whatever it has.
+    ~PrintJob() override;
+
+    /// Finds the default queue and reads its paper.
+    void start();
+    /// Hands the will, painted for the paper, over to print.
+    void send(const QByteArray &pdf, const QString &title);
+    /// Nothing is to be printed after all: the job ends without a word.
+    void abandon();
+    /// Withdraws the will: cancels its job if the server has it. The job ends
+    /// with Withdrawn, or with what happened first.
+    void withdraw();
+
+    /// The name of the default queue, once the paper is known.
+    QString printerName() const;
+
+signals:
+    void paperKnown(const QPageLayout &page);
+    /// What the job is doing now; for a printer in trouble, the printer's own
+    /// words, where it gave any.
+    void progress(PrintJob::Stage stage, const QString &printerMessage);
+    void finished(PrintJob::Outcome outcome, const QString &message);
+
+private:
+    struct Worker;
+    std::shared_ptr<Worker> m_worker;
+    QString m_printerName;
+};
