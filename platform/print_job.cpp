@@ -18,7 +18,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Status = DefaultQueue::JobStatus;
 
-/// How often a queued job is asked after.
+/// How often a queued job is asked after: often at first, as a will is
+/// usually printed within a fraction of a second, then every 400 ms.
+constexpr std::chrono::milliseconds firstPoll{25};
 constexpr std::chrono::milliseconds pollEvery{400};
 
 /// How long a queued job may go unprinted, with the printer saying something
@@ -118,6 +120,7 @@ void PrintJob::Worker::run(PrintJob *job)
         const int id = queue.submit(will.first, will.second);
         const Clock::time_point queued = Clock::now();
         std::optional<std::pair<Stage, QString>> told;
+        std::chrono::milliseconds poll = firstPoll;
         for (;;) {
             if (withdrawNow() && queue.cancel(id)) {
                 finish(
@@ -160,8 +163,9 @@ void PrintJob::Worker::run(PrintJob *job)
                 report(now.first, now.second);
                 told = now;
             }
-            if (pause(pollEvery))
+            if (pause(poll))
                 return;
+            poll = std::min(poll * 2, pollEvery);
         }
     } catch (const PerhapsPrinted &failure) {
         if (!abandoned)

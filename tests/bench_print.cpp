@@ -35,7 +35,8 @@ private slots:
     void simplestQPrinter_data() { quillmere_data(); }
     void simplestQPrinter();
 
-    // A three-page will from Print until the job has reached the print server.
+    // A three-page will from Print until the print server reports it printed;
+    // the floor only until its job has reached the print server.
     void toPrintServerQuillmere();
     void toPrintServerSimplestQPrinter();
     // What a user would otherwise do: the same will as text, made a PDF by
