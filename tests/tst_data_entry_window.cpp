@@ -583,6 +583,13 @@ void tst_DataEntryWindow::copies()
     m_printer->outcome = outcome;
     const bool told = outcome != PrintOutcome::Printed;
     m_desktop->messages.answers = told ? QList<int>{MessageAnswer::Ok, answer} : QList<int>{answer};
+    // A window manager that leaves the keyboard on another window after the
+    // question.
+    QWidget elsewhere;
+    m_desktop->messages.whileShown = [&elsewhere] {
+        elsewhere.show();
+        elsewhere.activateWindow();
+    };
 
     QTest::mouseClick(child(WillType::HusbandSiblings, u"Husband"_s), Qt::LeftButton);
     // A second press while the will prints prints nothing more.
@@ -600,6 +607,10 @@ void tst_DataEntryWindow::copies()
         QCOMPARE(shown.last().style, style);
     }
     QTRY_COMPARE(m_windows->openWindow(WillType::HusbandSiblings) != nullptr, open);
+    if (answer == MessageAnswer::Yes) {
+        // The keyboard is back in the window, wherever the desktop left it.
+        QTRY_COMPARE(QApplication::activeWindow(), window);
+    }
     QCOMPARE(m_printer->fontName, u"Courier New"_s);
     QCOMPARE(m_printer->fontSize, 12.0);
     if (open) {

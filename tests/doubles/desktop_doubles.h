@@ -7,6 +7,7 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Test doubles of the desktop services. Every call is written to one shared
@@ -64,6 +65,8 @@ public:
     };
     QList<Shown> shown;
     QList<int> answers; ///< given in turn; once used up, OK for style 48 and No otherwise
+    /// Done while a box is shown, as a desktop may do behind the user's back.
+    std::function<void()> whileShown;
 
     int showOver(QWidget *owner, const QString &prompt, int style, const QString &title) override
     {
@@ -76,6 +79,8 @@ public:
     {
         shown << Shown{prompt, style, title};
         m_journal.entries << QStringLiteral("message %1").arg(title);
+        if (whileShown)
+            whileShown();
         if (!answers.isEmpty())
             return answers.takeFirst();
         return style == MessageStyle::OkExclamation ? MessageAnswer::Ok : MessageAnswer::No;
