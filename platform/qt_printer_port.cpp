@@ -80,6 +80,8 @@ QtPrinterPort QtPrinterPort::forPdf(const QString &fileName, const QPageLayout &
 
 QtPrinterPort QtPrinterPort::forPage(const QPageLayout &page) { return {Target::Memory, {}, page}; }
 
+QtPrinterPort QtPrinterPort::forView(const QPageLayout &page) { return {Target::View, {}, page}; }
+
 QtPrinterPort::QtPrinterPort(Target target, QString pdfFileName, QPageLayout pdfPage)
     : m_target(target)
     , m_pdfFileName(std::move(pdfFileName))
@@ -144,7 +146,9 @@ QString QtPrinterPort::paintedText(const QString &text)
 
 QtPrinterPort::Line QtPrinterPort::fitted(const QString &text) const
 {
-    Line line{paintedText(text), *m_font};
+    Line line;
+    line.text = paintedText(text);
+    line.font = *m_font;
     const QString &painted = line.text;
     // Spaces mark nothing: those that end the line are not painted, and the
     // leading ones keep their natural width so that the text keeps its column.
@@ -161,9 +165,21 @@ QtPrinterPort::Line QtPrinterPort::fitted(const QString &text) const
 
     const QFontMetricsF metrics(line.font, m_writer.get());
     const double space = metrics.horizontalAdvance(u' ');
+    line.spaceWidth = space;
     const double room = m_width - double(indent) * space;
+    // Print refuses the line; a view shows it at the narrowest width, marked,
+    // as far as it can reach the paper.
+    const auto tooLong = [&](qsizetype fit, qsizetype reach) {
+        if (m_target != Target::View)
+            throw LineTooLong(text, fit);
+        line.refused = Line::Refusal::TooLong;
+        line.charactersThatFit = fit;
+        line.condensed = narrowestWidth;
+        line.text.truncate(reach);
+        return line;
+    };
     if (room <= 0)
-        throw LineTooLong(text, space > 0 ? qsizetype(m_width / space) : 0);
+        return tooLong(space > 0 ? qsizetype(m_width / space) : 0, end);
 
     // Only what can reach the paper is measured, with room to spare for
     // characters narrower than a cell: a name of a million characters is
@@ -176,8 +192,12 @@ QtPrinterPort::Line QtPrinterPort::fitted(const QString &text) const
     // an empty box, and a name with a box in it is not the name.
     if (QList<qsizetype> missing
         = undrawable(painted.left(stop), indent, line.font, m_writer.get());
-        !missing.isEmpty())
-        throw UnprintableCharacters(text, std::move(missing));
+        !missing.isEmpty()) {
+        if (m_target != Target::View)
+            throw UnprintableCharacters(text, std::move(missing));
+        line.refused = Line::Refusal::Undrawable;
+        line.undrawable = std::move(missing);
+    }
     // The characters from the indent on whose natural width stays within the
     // given width, each measured in the line's own font and its fallbacks, so
     // that a wide character of another script counts as wide as it prints.
@@ -195,7 +215,7 @@ QtPrinterPort::Line QtPrinterPort::fitted(const QString &text) const
     };
     const qsizetype fit = fitting(room / narrowestWidth);
     if (fit < end)
-        throw LineTooLong(text, fit);
+        return tooLong(fit, stop);
 
     // The line as it is shaped decides, joined letters and all.
     const double natural = metrics.horizontalAdvance(painted.mid(indent, end - indent));
@@ -209,7 +229,7 @@ QtPrinterPort::Line QtPrinterPort::fitted(const QString &text) const
             = indent + qsizetype(double(end - indent) * line.condensed / narrowestWidth);
         if (painted.at(shapedFit).isLowSurrogate())
             --shapedFit;
-        throw LineTooLong(text, shapedFit);
+        return tooLong(shapedFit, end);
     }
     return line;
 }
@@ -218,8 +238,12 @@ void QtPrinterPort::printLine(const QString &text)
 {
     if (!m_open)
         openDocument();
-    if (!m_font)
+    if (!m_font) {
+        // Sized in the paper's dots, so that a painter scaled to any screen
+        // draws it exactly as the paper has it.
         m_font = paintingFont(m_family, m_points, m_bold, m_italic);
+        m_font->setPixelSize(qRound(m_points * resolution / 72.0));
+    }
     try {
         m_pages.last().append(fitted(text));
     } catch (const Failure &) {
@@ -297,6 +321,14 @@ void QtPrinterPort::endDocument()
     const std::unique_ptr<QPdfWriter> writer = std::move(m_writer);
     m_open = false;
 
+    if (m_target == Target::View) {
+        // A view shows even a page too tight to print legibly, as tight as
+        // the paper would have it.
+        QList<Page> placed = pages;
+        place(*writer, placed);
+        m_layout = {writer->pageLayout(), resolution, placed};
+        return;
+    }
     checkSpacing(*writer, pages);
     paint(*writer, pages);
     switch (m_target) {
@@ -322,6 +354,7 @@ void QtPrinterPort::endDocument()
         m_document = buffer->data();
         return;
     case Target::PdfFile:
+    case Target::View:
         break;
     }
     QFile file(m_pdfFileName);
@@ -357,24 +390,12 @@ void QtPrinterPort::checkSpacing(QPdfWriter &writer, const QList<Page> &pages)
     }
 }
 
-void QtPrinterPort::paint(QPdfWriter &writer, const QList<Page> &pages)
-{
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw Failure(u"The will could not be laid out for printing."_s);
-    // Left to right whatever the script of a name, so leading spaces keep
-    // their columns.
-    painter.setLayoutDirection(Qt::LeftToRight);
-    painter.setPen(Qt::black);
+PaperLayout QtPrinterPort::takeLayout() { return std::exchange(m_layout, {}); }
 
-    const QRect area = writer.pageLayout().paintRectPixels(writer.resolution());
-    const double height = area.height();
-    for (qsizetype index = 0; index < pages.size(); ++index) {
-        if (index > 0 && !writer.newPage()) {
-            painter.end();
-            throw Failure(u"A new page of the will could not be started."_s);
-        }
-        const Page &page = pages.at(index);
+void QtPrinterPort::place(QPdfWriter &writer, QList<Page> &pages)
+{
+    const double height = writer.pageLayout().paintRectPixels(writer.resolution()).height();
+    for (Page &page : pages) {
         if (page.isEmpty())
             continue;
         // Each line is as high as its font; the last must end inside the page.
@@ -386,24 +407,54 @@ void QtPrinterPort::paint(QPdfWriter &writer, const QList<Page> &pages)
         const double squeeze = advances > room && advances > 0 ? room / advances : 1.0;
 
         double top = 0;
-        for (const Line &line : page) {
+        for (Line &line : page) {
             const QFontMetricsF metrics(line.font, &writer);
-            const double baseline = top + metrics.ascent();
-            painter.setFont(line.font);
-            if (line.condensed == 1.0) {
-                painter.drawText(QPointF(0, baseline), line.text);
-            } else {
-                // Narrowed from the first character after the leading spaces,
-                // in height and face as it is.
-                painter.drawText(QPointF(0, baseline), line.text.left(line.indent));
-                painter.save();
-                painter.translate(metrics.horizontalAdvance(u' ') * double(line.indent), baseline);
-                painter.scale(line.condensed, 1);
-                painter.drawText(QPointF(0, 0), line.text.mid(line.indent));
-                painter.restore();
-            }
+            line.baseline = top + metrics.ascent();
             top += metrics.lineSpacing() * squeeze;
         }
+    }
+}
+
+void QtPrinterPort::paintLine(QPainter &painter, const PaperLine &line)
+{
+    painter.setFont(line.font);
+    if (line.condensed == 1.0) {
+        painter.drawText(QPointF(0, line.baseline), line.text);
+        return;
+    }
+    // Narrowed from the first character after the leading spaces, in height
+    // and face as it is.
+    painter.drawText(QPointF(0, line.baseline), line.text.left(line.indent));
+    painter.save();
+    painter.translate(line.spaceWidth * double(line.indent), line.baseline);
+    painter.scale(line.condensed, 1);
+    painter.drawText(QPointF(0, 0), line.text.mid(line.indent));
+    painter.restore();
+}
+
+void QtPrinterPort::paintPage(QPainter &painter, const QList<PaperLine> &page)
+{
+    // Left to right whatever the script of a name, so leading spaces keep
+    // their columns.
+    painter.setLayoutDirection(Qt::LeftToRight);
+    painter.setPen(Qt::black);
+    for (const PaperLine &line : page)
+        paintLine(painter, line);
+}
+
+void QtPrinterPort::paint(QPdfWriter &writer, const QList<Page> &pages)
+{
+    QList<Page> placed = pages;
+    place(writer, placed);
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw Failure(u"The will could not be laid out for printing."_s);
+    for (qsizetype index = 0; index < placed.size(); ++index) {
+        if (index > 0 && !writer.newPage()) {
+            painter.end();
+            throw Failure(u"A new page of the will could not be started."_s);
+        }
+        paintPage(painter, placed.at(index));
     }
     if (!painter.end())
         throw Failure(u"The will could not be finished for printing."_s);

@@ -11,7 +11,32 @@
 
 class PrintJob;
 class QBuffer;
+class QPainter;
+class QPaintDevice;
 class QPdfWriter;
+
+/// A line of a will as it lies on its page.
+struct PaperLine {
+    /// Why Print would refuse the line; only a view of the will holds one.
+    enum class Refusal { None, TooLong, Undrawable };
+
+    QString text; ///< as painted, without the spaces that end it
+    QFont font; ///< sized in the paper's dots
+    qsizetype indent = 0; ///< leading spaces, never condensed
+    double condensed = 1; ///< share of the natural width after the indent
+    double baseline = 0; ///< in dots below the top of the printable area
+    double spaceWidth = 0; ///< of one column, in dots
+    Refusal refused = Refusal::None;
+    qsizetype charactersThatFit = 0; ///< for a line too long
+    QList<qsizetype> undrawable; ///< where the letters no font draws stand
+};
+
+/// A will laid out on its paper, page by page, exactly as it is printed.
+struct PaperLayout {
+    QPageLayout page;
+    int resolution = 0; ///< dots per inch of the lines' measures
+    QList<QList<PaperLine>> pages;
+};
 
 /// The printer port on Qt's PDF writer and the print system. A document's
 /// lines are kept until its end and then painted page by page, in memory, each
@@ -56,6 +81,10 @@ public:
     static QtPrinterPort forDefaultPrinter();
     /// Paints each document in memory on the given page, for takeDocument.
     static QtPrinterPort forPage(const QPageLayout &page);
+    /// Lays each document out on the given page for a view of it, as it would
+    /// be printed, and keeps the lines Print would refuse, marked, instead of
+    /// refusing them: for takeLayout and paintPage.
+    static QtPrinterPort forView(const QPageLayout &page);
     /// Writes each document as a PDF file on the given page, the same painting
     /// as on paper. Each document overwrites the file.
     static QtPrinterPort forPdf(const QString &fileName, const QPageLayout &page);
@@ -82,30 +111,36 @@ public:
 
     /// The PDF of the last document ended, for a port made with forPage.
     QByteArray takeDocument();
+    /// The layout of the last document ended, for a port made with forView.
+    PaperLayout takeLayout();
+
+    /// Paints a page of a layout, its printable area's top left at the
+    /// painter's origin, in the layout's dots: the one painting of a will,
+    /// whether on paper or on the screen.
+    static void paintPage(QPainter &painter, const QList<PaperLine> &page);
+    /// Paints one line of a page, in the painter's pen.
+    static void paintLine(QPainter &painter, const PaperLine &line);
 
 private:
-    struct Line {
-        QString text; ///< as painted, without the spaces that end it
-        QFont font;
-        qsizetype indent = 0; ///< leading spaces, never condensed
-        double condensed = 1; ///< share of the natural width after the indent
-    };
+    using Line = PaperLine;
     using Page = QList<Line>;
 
     /// Where a document goes when it ends.
-    enum class Target { DefaultPrinter, PdfFile, Memory };
+    enum class Target { DefaultPrinter, PdfFile, Memory, View };
 
     QtPrinterPort(Target target, QString pdfFileName, QPageLayout pdfPage);
     void openDocument();
     void closeDocument();
     Line fitted(const QString &text) const;
     static void checkSpacing(QPdfWriter &writer, const QList<Page> &pages);
+    static void place(QPdfWriter &writer, QList<Page> &pages);
     static void paint(QPdfWriter &writer, const QList<Page> &pages);
 
     Target m_target;
     QString m_pdfFileName;
     QPageLayout m_pdfPage;
     QByteArray m_document; ///< the last document ended, for the memory target
+    PaperLayout m_layout; ///< the last document ended, for the view
 
     QString m_family;
     double m_points = 12;
