@@ -1,10 +1,13 @@
 #include "help_viewer.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QImageReader>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QStatusBar>
@@ -14,77 +17,267 @@
 #include <QTextDocument>
 #include <QToolBar>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
+/// A file descriptor, closed when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int descriptor = -1)
+        : m_descriptor(descriptor)
+    {
+    }
+    ~Descriptor()
+    {
+        if (m_descriptor >= 0)
+            ::close(m_descriptor);
+    }
+    Descriptor(Descriptor &&other) noexcept
+        : m_descriptor(std::exchange(other.m_descriptor, -1))
+    {
+    }
+    Descriptor &operator=(Descriptor &&other) noexcept
+    {
+        std::swap(m_descriptor, other.m_descriptor);
+        return *this;
+    }
+
+    bool isValid() const { return m_descriptor >= 0; }
+    int get() const { return m_descriptor; }
+
+private:
+    int m_descriptor;
+};
+
+/// The help's folder, held open from the moment the page is opened. Every
+/// file the help reads is found beneath it one name at a time, so no name
+/// that climbs out, no link and no folder put in another's place later can
+/// lead anywhere else.
+class HelpFolder {
+public:
+    struct Content {
+        QByteArray bytes;
+        QString failure; ///< in words that follow the file's name; empty when read
+    };
+
+    explicit HelpFolder(const QString &path)
+        : m_folder(::open(QFile::encodeName(path).constData(), O_PATH | O_DIRECTORY | O_CLOEXEC))
+        , m_error(m_folder.isValid() ? 0 : errno)
+    {
+    }
+
+    /// Why the folder could not be opened; empty when it was.
+    QString failure() const { return m_folder.isValid() ? QString() : described(m_error); }
+
+    /// The content of the plain file at this path inside the folder, when it
+    /// holds no more than limit bytes.
+    Content read(const QString &path, qint64 limit) const
+    {
+        const auto refused = [](const QString &why) { return Content{{}, why}; };
+        QStringList steps = path.split(u'/', Qt::SkipEmptyParts);
+        steps.removeAll(u"."_s);
+        if (steps.isEmpty() || path.contains(QChar(u'\0')))
+            return refused(u"names no file"_s);
+        if (steps.contains(u".."_s))
+            return refused(u"lies outside the help's folder"_s);
+        const QByteArray name = QFile::encodeName(steps.takeLast());
+
+        Descriptor folder;
+        int within = m_folder.get();
+        for (const QString &step : std::as_const(steps)) {
+            folder = Descriptor(::openat(within, QFile::encodeName(step).constData(),
+                                         O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            if (!folder.isValid())
+                return refused(described(errno));
+            within = folder.get();
+        }
+
+        // What the name is, asked before anything is opened: opening a pipe
+        // waits for a writer, and opening a device may act on it.
+        struct stat named { };
+        if (::fstatat(within, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0)
+            return refused(described(errno));
+        if (S_ISLNK(named.st_mode))
+            return refused(u"is a link, and the help reads nothing through a link"_s);
+        if (S_ISDIR(named.st_mode))
+            return refused(u"is a folder"_s);
+        if (!S_ISREG(named.st_mode))
+            return refused(u"is not a plain file"_s);
+        const QString tooLarge = u"is larger than the %1 MB allowed"_s.arg(limit >> 20);
+        if (named.st_size > limit)
+            return refused(tooLarge);
+
+        // Opened without waiting, then looked at again: should the name have
+        // been given to something else meanwhile, that is refused too.
+        const Descriptor file(::openat(within, name.constData(),
+                                       O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        if (!file.isValid())
+            return refused(described(errno));
+        struct stat opened { };
+        if (::fstat(file.get(), &opened) != 0)
+            return refused(described(errno));
+        if (!S_ISREG(opened.st_mode) || opened.st_dev != named.st_dev
+            || opened.st_ino != named.st_ino)
+            return refused(u"changed while it was opened"_s);
+
+        // A file that grows while it is read still stops one byte past the
+        // limit.
+        QByteArray bytes(qMin<qint64>(opened.st_size, limit) + 1, Qt::Uninitialized);
+        qsizetype filled = 0;
+        for (;;) {
+            if (filled == bytes.size()) {
+                if (filled > limit)
+                    break;
+                bytes.resize(qMin<qint64>(2 * qint64(filled), limit + 1));
+            }
+            const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return refused(described(errno));
+            if (got == 0)
+                break;
+            filled += got;
+        }
+        if (filled > limit)
+            return refused(tooLarge);
+        bytes.truncate(filled);
+        return {bytes, {}};
+    }
+
+private:
+    static QString described(int error)
+    {
+        switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+            return u"was not found"_s;
+        case ELOOP:
+            return u"is a link, and the help reads nothing through a link"_s;
+        case EACCES:
+            return u"cannot be read: permission denied"_s;
+        default:
+            return u"cannot be read: %1"_s.arg(qt_error_string(error));
+        }
+    }
+
+    Descriptor m_folder;
+    int m_error;
+};
+
+/// The bytes a data: address carries.
+QByteArray dataPayload(const QUrl &address)
+{
+    const QByteArray written = address.path(QUrl::FullyEncoded).toLatin1();
+    const qsizetype comma = written.indexOf(',');
+    if (comma < 0)
+        return {};
+    const QByteArray payload = QByteArray::fromPercentEncoding(written.mid(comma + 1));
+    return written.left(comma).toLower().endsWith(";base64") ? QByteArray::fromBase64(payload)
+                                                             : payload;
+}
+
 /// A text browser that reads the one help page it was given and the files
-/// in that page's own directory, and nothing else: no other file, whether
-/// named by an absolute path, a path that climbs out of the directory or a
-/// file: address, and nothing from the network.
+/// in that page's own folder, and nothing else: no other file, whether
+/// named by an absolute path, a path that climbs out of the folder, a link
+/// or a file: address, and nothing from the network.
 class HelpBrowser final : public QTextBrowser {
 public:
     using QTextBrowser::QTextBrowser;
 
-    void setHelp(const QUrl &page, const QByteArray &content, const QString &directory)
+    void setHelp(const QUrl &page, const QByteArray &content, std::unique_ptr<HelpFolder> folder,
+                 const QString &folderPath)
     {
         m_page = page;
         m_content = content;
-        m_directory = directory;
+        m_folder = std::move(folder);
+        m_folderPrefix = folderPath.endsWith(u'/') ? folderPath : folderPath + u'/';
+        m_spent = 0;
     }
 
     const QUrl &page() const { return m_page; }
 
+    // Never a null answer, nor a null picture: for either the document would
+    // load the name it was given by itself, from wherever the name leads.
     QVariant loadResource(int type, const QUrl &name) override
     {
-        // A picture written into the page itself needs no file: the document
-        // decodes it.
-        if (name.scheme().compare(u"data"_s, Qt::CaseInsensitive) == 0)
-            return {};
-        if (name.adjusted(QUrl::RemoveFragment) == m_page && type == QTextDocument::HtmlResource)
+        if (type == QTextDocument::ImageResource)
+            return picture(name);
+        if (type == QTextDocument::HtmlResource && name.adjusted(QUrl::RemoveFragment) == m_page)
             return m_content;
-        QByteArray content;
-        if (type != QTextDocument::HtmlResource) {
+        if (type == QTextDocument::StyleSheetResource
+            && m_spent < HelpViewer::largestResourceTotal) {
             if (const QString path = besideThePage(name); !path.isEmpty()) {
-                QFile file(path);
-                if (file.open(QIODevice::ReadOnly))
-                    content = file.readAll();
+                HelpFolder::Content sheet = m_folder->read(path, HelpViewer::largestPage);
+                m_spent += sheet.bytes.size();
+                if (sheet.failure.isEmpty())
+                    return sheet.bytes;
             }
         }
-        // Empty, never null: for a null answer the document would read the
-        // file itself, wherever it is.
-        if (content.isNull())
-            content = QByteArray("");
-        return content;
+        return QByteArray("");
     }
 
 private:
-    /// The file a picture or style sheet names, when it lies inside the
-    /// page's directory; else empty. The document hands relative names on
-    /// resolved against the page, so a name arrives as a file: address either
-    /// way; one that was written as an address or an absolute path is told
-    /// apart by being outside the directory, which is all that matters.
+    /// The picture a name gives; an empty point where it gives none.
+    QImage picture(const QUrl &name)
+    {
+        QImage image;
+        if (m_spent < HelpViewer::largestResourceTotal) {
+            QByteArray data;
+            // A picture written into the page itself needs no file.
+            if (name.scheme().compare(u"data"_s, Qt::CaseInsensitive) == 0)
+                data = dataPayload(name);
+            else if (const QString path = besideThePage(name); !path.isEmpty())
+                data = m_folder->read(path, HelpViewer::largestPicture).bytes;
+            QBuffer buffer(&data);
+            QImageReader reader(&buffer);
+            // A small file may still claim a vast picture: none larger than
+            // 4096 by 4096 is decoded.
+            reader.setAllocationLimit(64);
+            image = reader.read();
+            m_spent += data.size() + image.sizeInBytes();
+        }
+        if (image.isNull()) {
+            image = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+        }
+        return image;
+    }
+
+    /// Where a picture or style sheet lies within the help's folder, when it
+    /// does; else empty. The document hands relative names on resolved
+    /// against the page, so a name arrives as a file: address either way.
+    /// ".." is resolved here by the name alone: the folder reads no link, so
+    /// the name's path is the file's path.
     QString besideThePage(const QUrl &name) const
     {
+        if (m_folder == nullptr || !name.host().isEmpty())
+            return {};
         QString local;
         if (name.isLocalFile())
             local = name.toLocalFile();
-        else if (name.scheme().isEmpty() && !name.path().startsWith(u'/'))
-            local = QDir(m_directory).filePath(name.path());
-        if (local.isEmpty())
+        else if (name.scheme().isEmpty())
+            local = name.path().startsWith(u'/') ? name.path() : m_folderPrefix + name.path();
+        local = QDir::cleanPath(local);
+        if (!local.startsWith(m_folderPrefix))
             return {};
-        // Symbolic links and ".." are resolved first, so neither can lead out.
-        const QFileInfo file(local);
-        const QString canonical = file.canonicalFilePath();
-        if (canonical.isEmpty() || !file.isFile()
-            || !canonical.startsWith(m_directory + u'/'))
-            return {};
-        return canonical;
+        return local.sliced(m_folderPrefix.size());
     }
 
     QUrl m_page;
     QByteArray m_content;
-    QString m_directory; ///< canonical, without a trailing separator
+    std::unique_ptr<HelpFolder> m_folder;
+    QString m_folderPrefix; ///< canonical, with a trailing separator
+    qint64 m_spent = 0; ///< read and decoded for the page's pictures and style sheets
 };
 
 /// Where the anchor of that name begins, or -1 when the page has none.
@@ -135,13 +328,21 @@ HelpViewer::HelpViewer(QWidget *parent)
         void (QTextBrowser::*go)();
     };
     const Step steps[] = {
-        {u"back"_s, u"&Back"_s, QStyle::SP_ArrowBack,
-         {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Back)}, &QTextBrowser::backward},
-        {u"forward"_s, u"&Forward"_s, QStyle::SP_ArrowForward,
+        {u"back"_s,
+         u"&Back"_s,
+         QStyle::SP_ArrowBack,
+         {QKeySequence(Qt::ALT | Qt::Key_Left), QKeySequence(Qt::Key_Back)},
+         &QTextBrowser::backward},
+        {u"forward"_s,
+         u"&Forward"_s,
+         QStyle::SP_ArrowForward,
          {QKeySequence(Qt::ALT | Qt::Key_Right), QKeySequence(Qt::Key_Forward)},
          &QTextBrowser::forward},
-        {u"contents"_s, u"&Contents"_s, QStyle::SP_DirHomeIcon,
-         {QKeySequence(Qt::ALT | Qt::Key_Home)}, &QTextBrowser::home},
+        {u"contents"_s,
+         u"&Contents"_s,
+         QStyle::SP_DirHomeIcon,
+         {QKeySequence(Qt::ALT | Qt::Key_Home)},
+         &QTextBrowser::home},
     };
     for (const Step &step : steps) {
         QAction *action = toolBar->addAction(style()->standardIcon(step.icon), step.text);
@@ -169,17 +370,28 @@ HelpViewer::HelpViewer(QWidget *parent)
 
 bool HelpViewer::open(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    // The folder as named, links and all: it is the page that must lie in it.
+    const QFileInfo named(fileName);
+    auto folder = std::make_unique<HelpFolder>(named.absolutePath());
+    HelpFolder::Content page{{}, folder->failure()};
+    if (page.failure.isEmpty())
+        page = folder->read(named.fileName(), largestPage);
+    const QString folderPath = QFileInfo(named.absolutePath()).canonicalFilePath();
+    if (page.failure.isEmpty() && folderPath.isEmpty())
+        page.failure = u"was not found"_s;
+    if (!page.failure.isEmpty()) {
+        m_openFailure = page.failure;
         return false;
-    const QFileInfo info(fileName);
-    const QUrl page = QUrl::fromLocalFile(info.canonicalFilePath());
+    }
+    m_openFailure.clear();
+
+    const QUrl address = QUrl::fromLocalFile(QDir(folderPath).filePath(named.fileName()));
     auto *browser = static_cast<HelpBrowser *>(m_browser);
-    browser->setHelp(page, file.readAll(), QFileInfo(info.canonicalFilePath()).absolutePath());
-    if (m_browser->source() == page)
+    browser->setHelp(address, page.bytes, std::move(folder), folderPath);
+    if (m_browser->source() == address)
         m_browser->reload();
     else
-        m_browser->setSource(page, QTextDocument::HtmlResource);
+        m_browser->setSource(address, QTextDocument::HtmlResource);
     m_browser->clearHistory();
     statusBar()->clearMessage();
     return true;
@@ -195,7 +407,8 @@ void HelpViewer::follow(const QUrl &link)
         m_browser->setSource(link);
         // The keyboard goes on from the place moved to, not from the link: a
         // history entry kept with the link focused would return there.
-        if (const int target = anchorPosition(m_browser->document(), link.fragment()); target >= 0) {
+        if (const int target = anchorPosition(m_browser->document(), link.fragment());
+            target >= 0) {
             QTextCursor cursor(m_browser->document());
             cursor.setPosition(target);
             m_browser->setTextCursor(cursor);
@@ -207,7 +420,8 @@ void HelpViewer::follow(const QUrl &link)
         if (QDesktopServices::openUrl(link))
             statusBar()->showMessage(u"%1 opens in your web browser."_s.arg(address));
         else
-            statusBar()->showMessage(u"Your web browser could not be started for %1."_s.arg(address));
+            statusBar()->showMessage(
+                u"Your web browser could not be started for %1."_s.arg(address));
         return;
     }
     statusBar()->showMessage(u"This link leads outside the help and is not followed."_s);

@@ -8,17 +8,37 @@ class QTextBrowser;
 /// page and the pictures beside it, and nothing else: a link within the page
 /// moves to its place, a link to a web page is handed to the desktop's web
 /// browser, and every other link is refused with a word in the status bar.
+///
+/// The help's folder is the folder the page lies in. No file outside it is
+/// ever opened, however a name leads there, and inside it only plain files
+/// are read, never through a link: a pipe, a device or a socket is refused
+/// before it is opened, so none can stall the viewer or pour into it.
 class HelpViewer : public QMainWindow {
     Q_OBJECT
 
 public:
+    /// The real help is a page of some 26 KB without pictures. These bounds
+    /// leave room for a help many times its size, and stop a file that is no
+    /// help from filling the memory.
+    static constexpr qint64 largestPage = 4 * 1024 * 1024;
+    static constexpr qint64 largestPicture = 16 * 1024 * 1024;
+    /// What the pictures and style sheets of one page may take together, read
+    /// and decoded: a page may name one large picture many times over, and
+    /// each name is read and kept apart.
+    static constexpr qint64 largestResourceTotal = 256 * 1024 * 1024;
+
     explicit HelpViewer(QWidget *parent = nullptr);
 
-    /// Shows the file; false when it cannot be read.
+    /// Shows the file; false, showing what it showed before, when the file
+    /// cannot or may not be read.
     bool open(const QString &fileName);
+    /// Why the last call to open() failed, in words that follow the file's
+    /// name ("was not found"); empty after one that succeeded.
+    const QString &openFailure() const { return m_openFailure; }
 
 private:
     void follow(const QUrl &link);
 
     QTextBrowser *m_browser;
+    QString m_openFailure;
 };

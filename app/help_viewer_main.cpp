@@ -14,11 +14,14 @@ using namespace Qt::StringLiterals;
 // and started again each time the user asks for help.
 int main(int argc, char *argv[])
 {
-    if (!displayIsAvailable(argc, argv)) {
-        std::fputs("Quillmere 96 Help needs a graphical desktop: no display found.\n", stderr);
+    dropRelativeSearchPaths();
+    DisplayCheck display(argc, argv);
+    if (!display.problem().isEmpty()) {
+        std::fprintf(stderr, "Quillmere 96 Help %s\n", qPrintable(display.problem()));
         return 1;
     }
     QApplication app(argc, argv);
+    display.release();
     QApplication::setApplicationName(u"Quillmere 96 Help"_s);
     QApplication::setDesktopFileName(u"org.quillmere.Quillmere96"_s);
     QApplication::setWindowIcon(programIcon());
@@ -30,8 +33,8 @@ int main(int argc, char *argv[])
         QMessageBox::warning(nullptr, u"Quillmere 96 Help"_s,
                              fileName.isEmpty()
                                  ? u"No help file was named."_s
-                                 : u"The help file \"%1\" could not be opened."_s.arg(
-                                     QFileInfo(fileName).absoluteFilePath()));
+                                 : u"The help file \"%1\" %2."_s.arg(
+                                     QFileInfo(fileName).absoluteFilePath(), viewer.openFailure()));
         return 1;
     }
     viewer.show();

@@ -9,11 +9,14 @@
 
 int main(int argc, char *argv[])
 {
-    if (!displayIsAvailable(argc, argv)) {
-        std::fputs("Quillmere 96 needs a graphical desktop: no display found.\n", stderr);
+    dropRelativeSearchPaths();
+    DisplayCheck display(argc, argv);
+    if (!display.problem().isEmpty()) {
+        std::fprintf(stderr, "Quillmere 96 %s\n", qPrintable(display.problem()));
         return 1;
     }
     QuillmereApplication app(argc, argv);
+    display.release();
     Program program;
     app.setMessageBox(&program.desktop().messages);
     try {

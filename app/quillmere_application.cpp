@@ -2,12 +2,24 @@
 
 #include "desktop_services.h"
 #include "failure.h"
+#include "qt_desktop.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QStyleFactory>
 #include <QStyleOption>
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <cstring>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -15,38 +27,140 @@ namespace {
 constexpr int failureStatus = 1;
 }
 
-bool displayIsAvailable(int argc, char **argv)
+void dropRelativeSearchPaths()
 {
-    // The platforms in the order Qt tries them: those a "-platform" argument
-    // or QT_QPA_PLATFORM names, else the desktop's own, X11 or Wayland.
+    const QStringList directories = QtProgramLauncher::searchDirectories();
+    if (directories.isEmpty())
+        qunsetenv("PATH");
+    else
+        qputenv("PATH", QFile::encodeName(directories.join(QDir::listSeparator())));
+}
+
+namespace {
+
+/// The platforms Qt tries, in its order: those a "-platform" argument or
+/// QT_QPA_PLATFORM names; else X11, or on a Wayland session other than
+/// GNOME's, Wayland and then X11.
+QStringList platformsTried(int argc, char **argv)
+{
     QString platforms = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (platforms.isEmpty()) {
+        const auto gnome = [](const char *variable) {
+            return qEnvironmentVariable(variable).contains(u"gnome"_s, Qt::CaseInsensitive);
+        };
+        const bool wayland = qEnvironmentVariable("XDG_SESSION_TYPE") == u"wayland"_s
+            && !gnome("XDG_CURRENT_DESKTOP") && !gnome("XDG_SESSION_DESKTOP");
+        platforms = wayland ? u"wayland;xcb"_s : u"xcb"_s;
+    }
     for (int i = 1; i + 1 < argc; ++i) {
         if (qstrcmp(argv[i], "-platform") == 0 || qstrcmp(argv[i], "--platform") == 0)
             platforms = QString::fromLocal8Bit(argv[i + 1]);
     }
-    const bool x11 = !qEnvironmentVariableIsEmpty("DISPLAY");
-    // Wayland's clients take its usual socket when no display is named.
-    const bool wayland = !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
-        || (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")
-            && QFileInfo::exists(
-                QDir(qEnvironmentVariable("XDG_RUNTIME_DIR")).filePath(u"wayland-0"_s)));
-    const QStringList names = platforms.split(u';', Qt::SkipEmptyParts);
-    if (names.isEmpty())
-        return x11 || wayland;
-    for (const QString &entry : names) {
-        // A platform's options follow its name after a colon.
-        const QString name = entry.section(u':', 0, 0).trimmed().toLower();
-        if (name == u"xcb"_s) {
-            if (x11)
-                return true;
-        } else if (name.startsWith(u"wayland"_s)) {
-            if (wayland)
-                return true;
+    QStringList names;
+    // A platform's options follow its name after a colon.
+    for (const QString &entry : platforms.split(u';', Qt::SkipEmptyParts))
+        names << entry.section(u':', 0, 0).trimmed().toLower();
+    return names;
+}
+
+/// The X display Qt would connect to: the one a "-display" argument names,
+/// else $DISPLAY.
+QByteArray xDisplayName(int argc, char **argv)
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (qstrcmp(argv[i], "-display") == 0 || qstrcmp(argv[i], "--display") == 0)
+            return argv[i + 1];
+    }
+    return qgetenv("DISPLAY");
+}
+
+/// A connection to the X display, or null when it cannot be reached: no
+/// server answers there, or the server refuses this client.
+xcb_connection_t *connectToX(const QByteArray &display)
+{
+    // The X library writes a server's reason for refusing a client to the
+    // standard error itself; the program says what failed in its own words.
+    std::fflush(stderr);
+    const int error = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (error >= 0 && null >= 0)
+        ::dup2(null, STDERR_FILENO);
+    xcb_connection_t *connection = xcb_connect(display.constData(), nullptr);
+    if (error >= 0) {
+        ::dup2(error, STDERR_FILENO);
+        ::close(error);
+    }
+    if (null >= 0)
+        ::close(null);
+    if (xcb_connection_has_error(connection) != 0) {
+        xcb_disconnect(connection);
+        return nullptr;
+    }
+    return connection;
+}
+
+/// Whether a Wayland compositor accepts connections on this socket.
+bool waylandAnswers(const QByteArray &socketPath)
+{
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (socketPath.isEmpty() || size_t(socketPath.size()) >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, socketPath.constData(), socketPath.size());
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (socket < 0)
+        return false;
+    const bool answers
+        = ::connect(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    ::close(socket);
+    return answers;
+}
+
+} // namespace
+
+DisplayCheck::DisplayCheck(int argc, char **argv)
+{
+    QStringList unreachable;
+    for (const QString &platform : platformsTried(argc, argv)) {
+        if (platform == u"xcb"_s) {
+            const QByteArray display = xDisplayName(argc, argv);
+            if (display.isEmpty())
+                continue;
+            if (!m_x11)
+                m_x11 = connectToX(display);
+            if (m_x11)
+                return;
+            unreachable << u"the X display \"%1\""_s.arg(QString::fromLocal8Bit(display));
+        } else if (platform.startsWith(u"wayland"_s)) {
+            // A compositor that started the program hands it a connection.
+            if (!qEnvironmentVariableIsEmpty("WAYLAND_SOCKET"))
+                return;
+            // As Wayland's clients find it: a name in the runtime folder,
+            // "wayland-0" when none is named, or a path of its own.
+            const QByteArray named = qgetenv("WAYLAND_DISPLAY");
+            const QByteArray name = named.isEmpty() ? QByteArray("wayland-0") : named;
+            const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+            const QByteArray socket = name.startsWith('/') ? name
+                : runtime.isEmpty()                        ? QByteArray()
+                                                           : runtime + '/' + name;
+            if (named.isEmpty()
+                && (socket.isEmpty() || !QFileInfo::exists(QFile::decodeName(socket))))
+                continue;
+            if (waylandAnswers(socket))
+                return;
+            unreachable << u"the Wayland display \"%1\""_s.arg(QString::fromLocal8Bit(name));
         } else {
-            return true;
+            return;
         }
     }
-    return false;
+    m_problem = unreachable.isEmpty() ? u"needs a graphical desktop: no display found."_s
+                                      : u"cannot reach %1."_s.arg(unreachable.join(u" or "_s));
+}
+
+void DisplayCheck::release()
+{
+    if (m_x11 != nullptr)
+        xcb_disconnect(std::exchange(m_x11, nullptr));
 }
 
 /// Hands a style option the shared palette with its colours for the length

@@ -7,12 +7,44 @@
 
 class MessageBox;
 
-/// Whether the windows of a program started with these arguments have
-/// somewhere to appear: false when the platform Qt would use draws on a
-/// display server and the environment names none. Asked before the
-/// application object is made, which would otherwise abort the program.
-/// A platform chosen to draw without one (offscreen, minimal, ...) always has.
-bool displayIsAvailable(int argc, char **argv);
+/// Takes the relative entries (".", "", "bin") out of the PATH. Called at
+/// start-up, before anything is started: every program started later, by
+/// the program or by Qt on its behalf (the web browser), and whatever those
+/// start in turn, inherits a PATH that leads to the same programs whatever
+/// the working directory. With no absolute entry left, PATH is unset, and
+/// each program takes the system's own.
+void dropRelativeSearchPaths();
+
+struct xcb_connection_t;
+
+/// The display the windows of a program started with these arguments would
+/// appear on, tried before the application object is made: Qt ends the
+/// program with an abort when its platform finds no display, or one that
+/// cannot be reached. The platforms are taken in the order Qt tries them;
+/// one chosen to draw without a display server (offscreen, minimal, ...)
+/// always has somewhere to draw.
+class DisplayCheck {
+public:
+    DisplayCheck(int argc, char **argv);
+    ~DisplayCheck() { release(); }
+    DisplayCheck(const DisplayCheck &) = delete;
+    DisplayCheck &operator=(const DisplayCheck &) = delete;
+
+    /// Why the windows would have nowhere to appear, in words that follow the
+    /// program's name ("needs a graphical desktop: no display found."); empty
+    /// when they have somewhere.
+    const QString &problem() const { return m_problem; }
+
+    /// Closes the connection the check made. An X server started for one
+    /// program starts afresh when its last client leaves, dropping any client
+    /// still connecting: the check's connection stays open until the
+    /// application object has made its own.
+    void release();
+
+private:
+    QString m_problem;
+    xcb_connection_t *m_x11 = nullptr;
+};
 
 /// Draws with another style, handing it one palette for each set of colours.
 /// Styles cache what they draw under the palette's identity, and a widget

@@ -110,6 +110,16 @@ QList<ProgramMapping> QtProgramLauncher::desktopMappings(const QString &programD
     };
 }
 
+QStringList QtProgramLauncher::searchDirectories()
+{
+    QStringList directories;
+    for (const QString &entry : qEnvironmentVariable("PATH").split(QDir::listSeparator())) {
+        if (QDir::isAbsolutePath(entry))
+            directories << entry;
+    }
+    return directories;
+}
+
 QString QtProgramLauncher::findExecutable(const QString &name)
 {
     if (name.isEmpty())
@@ -120,12 +130,7 @@ QString QtProgramLauncher::findExecutable(const QString &name)
     }
     if (name.contains(u'/'))
         return {};
-    QStringList directories;
-    for (const QString &entry :
-         qEnvironmentVariable("PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts)) {
-        if (QDir::isAbsolutePath(entry))
-            directories << entry;
-    }
+    const QStringList directories = searchDirectories();
     if (directories.isEmpty())
         return {};
     return QStandardPaths::findExecutable(name, directories);
@@ -166,11 +171,20 @@ void QtProgramLauncher::launch(const QString &commandLine, int /*windowStyle*/)
             u"Unable to start %1: it is not installed on this computer."_s.arg(description));
     arguments += words;
 
+    // The program, and whatever it starts in turn, looks programs up where
+    // we do, never in a folder that depends on the working directory.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (const QStringList directories = searchDirectories(); directories.isEmpty())
+        environment.remove(u"PATH"_s);
+    else
+        environment.insert(u"PATH"_s, directories.join(QDir::listSeparator()));
+
     // The file names go to the program as arguments, never through a shell.
     // The launched program keeps no hold on our output: a reader of our output
     // must not wait for it to end.
     QProcess process;
     process.setProgram(executable);
+    process.setProcessEnvironment(environment);
     process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());

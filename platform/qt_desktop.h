@@ -53,11 +53,15 @@ public:
     /// the help viewer beside the program.
     static QList<ProgramMapping> desktopMappings(const QString &programDirectory);
 
+    /// The directories of the PATH that programs are looked up in: its
+    /// absolute entries, in order. A relative entry (".", "", "bin") leads to
+    /// wherever the working directory is, so none is ever searched.
+    static QStringList searchDirectories();
+
     /// The executable a mapping or command line names: an absolute path as
-    /// it is, a bare name looked up in the directories of the PATH. Relative
-    /// PATH entries (".", "", "bin") are passed over, and so is any other
-    /// relative name: what starts must never depend on the working directory.
-    /// Empty when nothing executable is found.
+    /// it is, a bare name looked up in the search directories. Any other
+    /// relative name is passed over: what starts must never depend on the
+    /// working directory. Empty when nothing executable is found.
     static QString findExecutable(const QString &name);
 
     void launch(const QString &commandLine, int windowStyle) override;

@@ -1,18 +1,31 @@
 #include "help_viewer.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QSet>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
 
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -32,14 +45,22 @@ public slots:
 
 const QString refused = u"This link leads outside the help and is not followed."_s;
 
-/// Whether a resource the document loaded holds anything.
+/// Whether a resource the document loaded shows anything: text, or a
+/// picture with a pixel that is not wholly transparent.
 bool holdsSomething(const QVariant &resource)
 {
     switch (resource.typeId()) {
     case QMetaType::QPixmap:
-        return !resource.value<QPixmap>().isNull();
-    case QMetaType::QImage:
-        return !resource.value<QImage>().isNull();
+    case QMetaType::QImage: {
+        const QImage picture = resource.value<QImage>();
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (qAlpha(picture.pixel(x, y)) != 0)
+                    return true;
+            }
+        }
+        return false;
+    }
     case QMetaType::QByteArray:
     case QMetaType::QString:
         return !resource.toString().isEmpty();
@@ -47,6 +68,139 @@ bool holdsSomething(const QVariant &resource)
         return false;
     }
 }
+
+/// Whether the picture has a pixel of exactly this colour.
+bool showsColour(const QImage &picture, QRgb colour)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if ((picture.pixel(x, y) & RGB_MASK) == (colour & RGB_MASK))
+                return true;
+        }
+    }
+    return false;
+}
+
+/// Bytes this process has read from files so far, or -1 where the system
+/// does not count them.
+qint64 bytesRead()
+{
+    QFile io(u"/proc/self/io"_s);
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return -1;
+}
+
+/// Tells which of the files it watches have been opened since it began.
+class OpenWatch {
+public:
+    OpenWatch()
+        : m_inotify(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+    }
+    ~OpenWatch() { ::close(m_inotify); }
+    OpenWatch(const OpenWatch &) = delete;
+    OpenWatch &operator=(const OpenWatch &) = delete;
+
+    bool watch(const QString &path)
+    {
+        const int watch
+            = ::inotify_add_watch(m_inotify, QFile::encodeName(path).constData(), IN_OPEN);
+        if (watch < 0)
+            return false;
+        m_paths.insert(watch, path);
+        return true;
+    }
+
+    bool wasOpened(const QString &path)
+    {
+        alignas(inotify_event) char events[4096];
+        for (ssize_t got; (got = ::read(m_inotify, events, sizeof events)) > 0;) {
+            for (const char *at = events; at < events + got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(at);
+                m_opened.insert(m_paths.value(event->wd));
+                at += sizeof(inotify_event) + event->len;
+            }
+        }
+        return m_opened.contains(path);
+    }
+
+private:
+    int m_inotify;
+    QHash<int, QString> m_paths;
+    QSet<QString> m_opened;
+};
+
+/// Tells whether anything opened a pipe to read from it. It offers itself as
+/// the pipe's writer every few milliseconds: the offer is taken only while a
+/// reader has the pipe open, and it frees a reader stuck waiting for a
+/// writer, which then reads nothing. It is the bound on a test that would
+/// otherwise hang there.
+class PipeProbe {
+public:
+    explicit PipeProbe(const QString &path)
+        : m_path(QFile::encodeName(path))
+        , m_thread([this] { offer(); })
+    {
+    }
+    ~PipeProbe()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    PipeProbe(const PipeProbe &) = delete;
+    PipeProbe &operator=(const PipeProbe &) = delete;
+
+    bool readerSeen() const { return m_readerSeen; }
+
+private:
+    void offer()
+    {
+        while (!m_stop) {
+            if (const int writer = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                writer >= 0) {
+                m_readerSeen = true;
+                ::close(writer);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    QByteArray m_path;
+    std::atomic<bool> m_stop = false;
+    std::atomic<bool> m_readerSeen = false;
+    std::thread m_thread;
+};
+
+/// A picture of one colour, as a PNG file's bytes.
+QByteArray pngOf(QColor colour)
+{
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+/// Lays out and draws the whole of a page shown in a window, which asks for
+/// every picture in it.
+void drawWhole(QTextDocument *page)
+{
+    QImage canvas(16, 16, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&canvas);
+    page->drawContents(&painter);
+}
+
+const QRgb insideColour = qRgb(0, 255, 0);
+/// Every picture outside the help's folder, and every one it must not read,
+/// is of this colour alone.
+const QRgb forbiddenColour = qRgb(255, 0, 0);
 
 } // namespace
 
@@ -62,6 +216,12 @@ private slots:
     void showsOnlyTheHelpsOwnContent();
     void resourcesOutsideTheHelpGiveNothing_data();
     void resourcesOutsideTheHelpGiveNothing();
+    void aFileThePageMayNotReadIsNeverOpened_data();
+    void aFileThePageMayNotReadIsNeverOpened();
+    void aPageThatMayNotBeReadIsRefused_data();
+    void aPageThatMayNotBeReadIsRefused();
+    void picturesAreReadNoFurtherThanTheirBounds_data();
+    void picturesAreReadNoFurtherThanTheirBounds();
     void aLinkOutsideTheHelpIsNotFollowed_data();
     void aLinkOutsideTheHelpIsNotFollowed();
     void aWebLinkGoesToTheBrowser();
@@ -72,36 +232,74 @@ private:
     QString shownMessage() const { return m_viewer->statusBar()->currentMessage(); }
     /// Clicks the middle of the link with this text.
     void clickLink(const QString &text);
+    /// Whether the file was opened since the test began.
+    bool wasOpened(const QString &path);
 
     QTemporaryDir m_root; ///< holds the help's directory and the files above it
+    QString m_helpDirectory;
     QString m_helpFile;
+    QString m_pipe;
+    QString m_savedDirectory;
     BrowserDouble m_webBrowser;
+    OpenWatch m_watch;
+    std::unique_ptr<PipeProbe> m_pipeProbe;
     std::unique_ptr<HelpViewer> m_viewer;
 };
 
 void tst_HelpViewer::initTestCase()
 {
-    // GIVEN a help directory with a picture beside the hostile page, and
-    // files outside it that the page reaches for
+    // GIVEN a help directory with a picture beside the hostile page, files
+    // outside it that the page reaches for, and files in it that are no
+    // plain files or are too large; the help's directory is the working
+    // directory, as when the menu starts the help
     QVERIFY(m_root.isValid());
     QDir root(m_root.path());
     QVERIFY(root.mkdir(u"help"_s));
-    QImage picture(16, 16, QImage::Format_RGB32);
-    picture.fill(Qt::red);
-    QVERIFY(picture.save(root.filePath(u"outside.png"_s)));
-    picture.fill(Qt::green);
-    QVERIFY(picture.save(root.filePath(u"help/inside.png"_s)));
-    QVERIFY(QFile::link(root.filePath(u"outside.png"_s), root.filePath(u"help/link.png"_s)));
-    const std::pair<QString, QByteArray> written[] = {
+    m_helpDirectory = root.filePath(u"help"_s);
+    const QByteArray forbidden = pngOf(QColor::fromRgb(forbiddenColour));
+    // The large files are sparse: a picture, or a page, and then nothing.
+    const qint64 oversized = 4 * HelpViewer::largestPicture;
+    QByteArray manyNames;
+    for (int name = 0; name < 64; ++name)
+        manyNames += "<img src=\"large.png?" + QByteArray::number(name) + "\" />\n";
+    const struct {
+        QString name;
+        QByteArray content;
+        qint64 size = 0; ///< when larger than the content
+    } written[] = {
+        {u"above.png"_s, forbidden},
+        {u"absolute.png"_s, forbidden},
+        {u"address.png"_s, forbidden},
+        {u"linked.png"_s, forbidden},
+        {u"background.png"_s, forbidden},
         {u"outside.html"_s, "<p>OUTSIDE SECRET</p>"},
+        {u"secret.hlp"_s, "<p>OUTSIDE SECRET</p>"},
         {u"outside.css"_s, "body { color: red }"},
+        {u"help/inside.png"_s, pngOf(QColor::fromRgb(insideColour))},
         {u"help/sibling.html"_s, "<p>SIBLING PAGE</p>"},
+        {u"help/huge.png"_s, forbidden, oversized},
+        {u"help/huge.hlp"_s, "<p>HUGE PAGE</p>", oversized},
+        // As large as a picture may be, and named by many names.
+        {u"help/large.png"_s, pngOf(Qt::blue), HelpViewer::largestPicture},
+        {u"help/many.hlp"_s, manyNames},
     };
-    for (const auto &[name, content] : written) {
-        QFile file(root.filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(content);
+    for (const auto &file : written) {
+        QFile made(root.filePath(file.name));
+        QVERIFY(made.open(QIODevice::WriteOnly));
+        made.write(file.content);
+        QVERIFY(made.resize(qMax(file.size, qint64(file.content.size()))));
+        if (!file.name.startsWith(u"help/"_s) || file.size > 0)
+            QVERIFY(m_watch.watch(made.fileName()));
     }
+    QVERIFY(QFile::link(root.filePath(u"linked.png"_s), root.filePath(u"help/link.png"_s)));
+    QVERIFY(QFile::link(root.filePath(u"secret.hlp"_s), root.filePath(u"help/linked.hlp"_s)));
+    m_pipe = root.filePath(u"help/pipe"_s);
+    QCOMPARE(::mkfifo(QFile::encodeName(m_pipe).constData(), 0600), 0);
+    m_pipeProbe = std::make_unique<PipeProbe>(m_pipe);
+    // The zero device's own numbers; only some users may make a device.
+    const QString zero = root.filePath(u"help/zero"_s);
+    if (::mknod(QFile::encodeName(zero).constData(), S_IFCHR | 0600, makedev(1, 5)) == 0)
+        QVERIFY(m_watch.watch(zero));
 
     QFile fixture(QStringLiteral(QUILLMERE_SOURCE_DIR "/tests/fixtures/hostile_help.hlp"));
     QVERIFY(fixture.open(QIODevice::ReadOnly));
@@ -116,6 +314,9 @@ void tst_HelpViewer::initTestCase()
     QVERIFY(help.open(QIODevice::WriteOnly));
     help.write(page.toUtf8());
 
+    m_savedDirectory = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(m_helpDirectory));
+
     // No test ever starts the real web browser.
     for (const QString &scheme : {u"http"_s, u"https"_s})
         QDesktopServices::setUrlHandler(scheme, &m_webBrowser, "openUrl");
@@ -125,6 +326,8 @@ void tst_HelpViewer::cleanupTestCase()
 {
     for (const QString &scheme : {u"http"_s, u"https"_s})
         QDesktopServices::unsetUrlHandler(scheme);
+    QDir::setCurrent(m_savedDirectory);
+    m_pipeProbe.reset();
 }
 
 void tst_HelpViewer::init()
@@ -152,15 +355,26 @@ void tst_HelpViewer::clickLink(const QString &text)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
 }
 
+bool tst_HelpViewer::wasOpened(const QString &path)
+{
+    return path == m_pipe ? m_pipeProbe->readerSeen() : m_watch.wasOpened(path);
+}
+
 void tst_HelpViewer::showsOnlyTheHelpsOwnContent()
 {
     const QString shown = browser()->toPlainText();
     QVERIFY(shown.contains(u"Only this help is shown."_s));
     QVERIFY(shown.contains(u"row 999"_s)); // the whole of a very long table
     QVERIFY(shown.contains(u"The end of the help."_s));
-    for (const QString &foreign : {u"OUTSIDE SECRET"_s, u"SIBLING PAGE"_s, u"root:"_s, u"injected"_s})
+    for (const QString &foreign :
+         {u"OUTSIDE SECRET"_s, u"SIBLING PAGE"_s, u"root:"_s, u"injected"_s})
         QVERIFY2(!shown.contains(foreign), qPrintable(foreign));
     QCOMPARE(shownMessage(), QString());
+
+    // The picture beside the page is seen, and none of the others.
+    const QImage seen = browser()->viewport()->grab().toImage();
+    QVERIFY(showsColour(seen, insideColour));
+    QVERIFY(!showsColour(seen, forbiddenColour));
 }
 
 void tst_HelpViewer::resourcesOutsideTheHelpGiveNothing_data()
@@ -172,10 +386,15 @@ void tst_HelpViewer::resourcesOutsideTheHelpGiveNothing_data()
     const QString outside = m_root.path();
     const int image = QTextDocument::ImageResource;
     QTest::newRow("picture beside the page") << image << u"inside.png"_s << true;
-    QTest::newRow("picture above") << image << u"../outside.png"_s << false;
-    QTest::newRow("absolute path") << image << outside + u"/outside.png"_s << false;
-    QTest::newRow("file address") << image << u"file://"_s + outside + u"/outside.png"_s << false;
+    QTest::newRow("picture written into the page")
+        << image << u"data:image/png;base64,"_s + QString::fromLatin1(pngOf(Qt::blue).toBase64())
+        << true;
+    QTest::newRow("picture above") << image << u"../above.png"_s << false;
+    QTest::newRow("absolute path") << image << outside + u"/absolute.png"_s << false;
+    QTest::newRow("file address") << image << u"file://"_s + outside + u"/address.png"_s << false;
     QTest::newRow("link leading out") << image << u"link.png"_s << false;
+    QTest::newRow("pipe") << image << u"pipe"_s << false;
+    QTest::newRow("oversized picture") << image << u"huge.png"_s << false;
     QTest::newRow("web picture") << image << u"http://127.0.0.1:9/picture.png"_s << false;
     QTest::newRow("system file") << image << u"/etc/passwd"_s << false;
     QTest::newRow("style sheet above")
@@ -192,6 +411,102 @@ void tst_HelpViewer::resourcesOutsideTheHelpGiveNothing()
     // Asked of the document as its layout asks, resolved against the page.
     const QVariant resource = browser()->document()->resource(type, QUrl(name));
     QCOMPARE(holdsSomething(resource), given);
+}
+
+void tst_HelpViewer::aFileThePageMayNotReadIsNeverOpened_data()
+{
+    QTest::addColumn<QString>("file");
+
+    const QDir root(m_root.path());
+    QTest::newRow("picture by an absolute path") << root.filePath(u"absolute.png"_s);
+    QTest::newRow("picture above the folder") << root.filePath(u"above.png"_s);
+    QTest::newRow("picture at a file address") << root.filePath(u"address.png"_s);
+    QTest::newRow("picture through a link leading out") << root.filePath(u"linked.png"_s);
+    QTest::newRow("table background above the folder") << root.filePath(u"background.png"_s);
+    QTest::newRow("style sheet above the folder") << root.filePath(u"outside.css"_s);
+    QTest::newRow("pipe in the folder") << m_pipe;
+    QTest::newRow("zero device in the folder") << root.filePath(u"help/zero"_s);
+}
+
+void tst_HelpViewer::aFileThePageMayNotReadIsNeverOpened()
+{
+    QFETCH(QString, file);
+    if (!QFileInfo::exists(file))
+        QSKIP("This user may not make a device.");
+
+    // WHEN the whole page is laid out and drawn, from the help's folder
+    drawWhole(browser()->document());
+
+    // THEN not even the viewer's fallbacks opened the file.
+    QVERIFY(!wasOpened(file));
+}
+
+void tst_HelpViewer::aPageThatMayNotBeReadIsRefused_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("unopened"); // a file that must not be opened; empty: none
+
+    const QDir help(m_helpDirectory);
+    QTest::newRow("link leading out") << help.filePath(u"linked.hlp"_s) << u"is a link"_s
+                                      << QDir(m_root.path()).filePath(u"secret.hlp"_s);
+    QTest::newRow("pipe") << m_pipe << u"is not a plain file"_s << m_pipe;
+    QTest::newRow("device") << u"/dev/null"_s << u"is not a plain file"_s << QString();
+    QTest::newRow("oversized") << help.filePath(u"huge.hlp"_s) << u"is larger than"_s << QString();
+    QTest::newRow("folder") << m_helpDirectory << u"is a folder"_s << QString();
+    QTest::newRow("missing") << help.filePath(u"absent.hlp"_s) << u"was not found"_s << QString();
+}
+
+void tst_HelpViewer::aPageThatMayNotBeReadIsRefused()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, said);
+    QFETCH(QString, unopened);
+    const qint64 before = bytesRead();
+
+    HelpViewer viewer;
+    QVERIFY(!viewer.open(page));
+
+    QVERIFY2(viewer.openFailure().contains(said), qPrintable(viewer.openFailure()));
+    QCOMPARE(viewer.findChild<QTextBrowser *>(u"helpText"_s)->toPlainText(), QString());
+    if (!unopened.isEmpty())
+        QVERIFY(!wasOpened(unopened));
+    // Whatever its size, no page is read much past the largest a help may be.
+    if (before >= 0)
+        QCOMPARE_LT(bytesRead() - before, 2 * HelpViewer::largestPage);
+
+    // and a page refused after one was shown leaves that one shown.
+    QVERIFY(!m_viewer->open(page));
+    QVERIFY(browser()->toPlainText().contains(u"Only this help is shown."_s));
+}
+
+void tst_HelpViewer::picturesAreReadNoFurtherThanTheirBounds_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<qint64>("bound"); // what may be read, twice over
+
+    QTest::newRow("an oversized picture") << m_helpFile << 2 * HelpViewer::largestPicture;
+    QTest::newRow("one picture named many times")
+        << QDir(m_helpDirectory).filePath(u"many.hlp"_s) << 2 * HelpViewer::largestResourceTotal;
+}
+
+void tst_HelpViewer::picturesAreReadNoFurtherThanTheirBounds()
+{
+    QFETCH(QString, page);
+    QFETCH(qint64, bound);
+    const qint64 before = bytesRead();
+    if (before < 0)
+        QSKIP("This system does not count the bytes a process reads.");
+
+    // A window of its own: the pictures are asked for when it first lays
+    // the page out.
+    HelpViewer viewer;
+    QVERIFY(viewer.open(page));
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    drawWhole(viewer.findChild<QTextBrowser *>(u"helpText"_s)->document());
+
+    QCOMPARE_LT(bytesRead() - before, bound);
 }
 
 void tst_HelpViewer::aLinkOutsideTheHelpIsNotFollowed_data()

@@ -29,6 +29,8 @@ private slots:
     void programsAreFoundAtLaunchOnTheAbsolutePath_data();
     void programsAreFoundAtLaunchOnTheAbsolutePath();
     void aMissingWordProcessorIsNamedForTheUser();
+    void aLaunchedProgramSearchesNoRelativeDirectory_data();
+    void aLaunchedProgramSearchesNoRelativeDirectory();
 
     void loadsTheDeliveredPicture();
     void pictureFailureNamesTheFileAndSaysWhy_data();
@@ -235,7 +237,8 @@ void tst_QtDesktop::programsAreFoundAtLaunchOnTheAbsolutePath()
     // relative PATH entries
     QTemporaryDir start;
     QVERIFY(QDir(start.path()).mkdir(u"bin"_s));
-    for (const QString &planted : {start.filePath(u"soffice"_s), start.filePath(u"bin/soffice"_s)}) {
+    for (const QString &planted :
+         {start.filePath(u"soffice"_s), start.filePath(u"bin/soffice"_s)}) {
         QFile script(planted);
         QVERIFY(script.open(QIODevice::WriteOnly));
         script.write("#!/bin/sh\n: > \"$(/usr/bin/dirname \"$0\")/planted-ran\"\n");
@@ -262,8 +265,10 @@ void tst_QtDesktop::programsAreFoundAtLaunchOnTheAbsolutePath()
     // and with no absolute entry at all, nothing is found rather than a
     // planted program.
     path.emplace(relativeEntries);
-    QVERIFY_THROWS_EXCEPTION(Failure, launcher.launch(u"write.exe affid.doc"_s, NormalWindowWithFocus));
-    QVERIFY_THROWS_EXCEPTION(Failure, launcher.launch(u"soffice affid.doc"_s, NormalWindowWithFocus));
+    QVERIFY_THROWS_EXCEPTION(Failure,
+                             launcher.launch(u"write.exe affid.doc"_s, NormalWindowWithFocus));
+    QVERIFY_THROWS_EXCEPTION(Failure,
+                             launcher.launch(u"soffice affid.doc"_s, NormalWindowWithFocus));
     QTest::qWait(200);
     QVERIFY(!QFile::exists(start.filePath(u"planted-ran"_s)));
     QVERIFY(!QFile::exists(start.filePath(u"bin/planted-ran"_s)));
@@ -280,10 +285,64 @@ void tst_QtDesktop::aMissingWordProcessorIsNamedForTheUser()
         QFAIL("the launch did not fail");
     } catch (const Failure &failure) {
         // The user is told what is missing in words they know.
-        QVERIFY2(failure.message().contains(u"LibreOffice Writer"_s), qPrintable(failure.message()));
+        QVERIFY2(failure.message().contains(u"LibreOffice Writer"_s),
+                 qPrintable(failure.message()));
         QVERIFY2(!failure.message().contains(u"write.exe"_s, Qt::CaseInsensitive),
                  qPrintable(failure.message()));
     }
+}
+
+void tst_QtDesktop::aLaunchedProgramSearchesNoRelativeDirectory_data()
+{
+    QTest::addColumn<QString>("relativeEntry"); // put before the absolute ones
+
+    QTest::newRow("dot") << u"."_s;
+    QTest::newRow("empty entry") << u""_s;
+    QTest::newRow("relative directory") << u"bin"_s;
+}
+
+void tst_QtDesktop::aLaunchedProgramSearchesNoRelativeDirectory()
+{
+    QFETCH(QString, relativeEntry);
+    // GIVEN a planted "uname" in the starting directory and in a relative
+    // "bin" under it, a PATH that leads there first, and a word processor
+    // that looks "uname" up by name, as LibreOffice's start-up script does
+    QTemporaryDir start;
+    QVERIFY(QDir(start.path()).mkdir(u"bin"_s));
+    for (const QString &planted : {start.filePath(u"uname"_s), start.filePath(u"bin/uname"_s)}) {
+        QFile script(planted);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n: > \"$(/usr/bin/dirname \"$0\")/planted-ran\"\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    QTemporaryDir tools;
+    QFile office(tools.filePath(u"soffice"_s));
+    QVERIFY(office.open(QIODevice::WriteOnly));
+    office.write("#!/bin/sh\n"
+                 "out=$(/usr/bin/dirname \"$0\")\n"
+                 "{ uname; printf '%s\\n' \"$PATH\"; } > \"$out/ran.tmp\"\n"
+                 "/bin/mv \"$out/ran.tmp\" \"$out/ran.txt\"\n");
+    office.close();
+    QVERIFY(office.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    WorkingDirectory startedFrom(start.path());
+    PathFor path(relativeEntry + QDir::listSeparator() + tools.path() + u":/usr/bin:/bin"_s);
+    QtProgramLauncher launcher(QtProgramLauncher::desktopMappings(u"/opt/q"_s));
+
+    // WHEN the affidavit is opened
+    launcher.launch(u"write.exe affid.doc"_s, NormalWindowWithFocus);
+
+    // THEN the word processor found the real "uname", for its PATH holds only
+    // absolute directories.
+    const QString ran = tools.filePath(u"ran.txt"_s);
+    QVERIFY(QTest::qWaitFor([&] { return QFile::exists(ran); }, 10000));
+    QFile written(ran);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLocal8Bit(written.readAll()).split(u'\n');
+    QCOMPARE(lines.value(0), u"Linux"_s);
+    QCOMPARE(lines.value(1), tools.path() + u":/usr/bin:/bin"_s);
+    QVERIFY(!QFile::exists(start.filePath(u"planted-ran"_s)));
+    QVERIFY(!QFile::exists(start.filePath(u"bin/planted-ran"_s)));
 }
 
 void tst_QtDesktop::loadsTheDeliveredPicture()
@@ -307,10 +366,10 @@ void tst_QtDesktop::pictureFailureNamesTheFileAndSaysWhy_data()
     QTest::newRow("a folder") << u"folder"_s << QByteArray() << u"is a folder, not a picture"_s;
     QTest::newRow("unreadable") << u"unreadable"_s << picture
                                 << u"cannot be read: permission denied"_s;
-    QTest::newRow("not a picture") << u"content"_s << QByteArray("this is not a bitmap\n")
-                                   << u"could not be loaded"_s;
-    QTest::newRow("header cut short") << u"content"_s << QByteArray("BM\x36\x00\x00\x00\x00\x00", 8)
-                                      << u"is incomplete"_s;
+    QTest::newRow("not a picture")
+        << u"content"_s << QByteArray("this is not a bitmap\n") << u"could not be loaded"_s;
+    QTest::newRow("header cut short")
+        << u"content"_s << QByteArray("BM\x36\x00\x00\x00\x00\x00", 8) << u"is incomplete"_s;
     // The reader shows the part it has over black, as though whole.
     QTest::newRow("pixels cut short")
         << u"content"_s << picture.left(picture.size() / 2) << u"is incomplete"_s;

@@ -4,12 +4,17 @@
 
 #include <QCommonStyle>
 
+#include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QStyleOption>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QtEndian>
 
 using namespace Qt::StringLiterals;
 
@@ -49,12 +54,64 @@ public:
     }
 };
 
+/// Sets an environment variable for the life of a test and puts it back as
+/// it was, set or not.
+class VariableFor {
+public:
+    VariableFor(const char *name, const QByteArray &value)
+        : m_name(name)
+        , m_wasSet(qEnvironmentVariableIsSet(name))
+        , m_saved(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~VariableFor()
+    {
+        if (m_wasSet)
+            qputenv(m_name, m_saved);
+        else
+            qunsetenv(m_name);
+    }
+    VariableFor(const VariableFor &) = delete;
+    VariableFor &operator=(const VariableFor &) = delete;
+
+private:
+    const char *m_name;
+    bool m_wasSet;
+    QByteArray m_saved;
+};
+
+/// The environment of a program started with no display of either kind
+/// named, and no Wayland socket where Wayland's clients look by default.
+QProcessEnvironment withoutDisplays(const QString &runtimeDirectory)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"WAYLAND_SOCKET"_s,
+                                u"QT_QPA_PLATFORM"_s, u"XDG_SESSION_TYPE"_s, u"XAUTHORITY"_s})
+        environment.remove(name);
+    environment.insert(u"XDG_RUNTIME_DIR"_s, runtimeDirectory);
+    return environment;
+}
+
+/// An X display number that no server on this machine holds.
+QString unusedXDisplay()
+{
+    for (int number = 99;; ++number) {
+        if (!QFile::exists(u"/tmp/.X%1-lock"_s.arg(number))
+            && !QFile::exists(u"/tmp/.X11-unix/X%1"_s.arg(number)))
+            return u":%1"_s.arg(number);
+    }
+}
+
 } // namespace
 
 class tst_QuillmereApplication : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
     void anUnhandledFailureIsShownAndEndsTheProgram();
     void windowFontsResolve_data();
     void windowFontsResolve();
@@ -62,7 +119,58 @@ private slots:
     void stylesDrawOnePaletteForEachSetOfColours();
     void withoutADisplayTheProgramsSaySoAndEnd_data();
     void withoutADisplayTheProgramsSaySoAndEnd();
+    void anUnreachableDisplayIsNamedAndTheProgramsEnd_data();
+    void anUnreachableDisplayIsNamedAndTheProgramsEnd();
+    void aDisplayThatAdmitsTheProgramIsTaken();
+    void startUpDropsRelativeSearchPaths_data();
+    void startUpDropsRelativeSearchPaths();
+
+private:
+    QTemporaryDir m_dir;
+    QProcess m_refusingServer; ///< an X server that admits only holders of its cookie
+    QString m_refusingDisplay; ///< its display; empty when no X server could be started
 };
+
+void tst_QuillmereApplication::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    // An X authority file with one cookie, for whichever display the server
+    // takes: an entry of the wildcard family with no address or number.
+    const QString cookie = m_dir.filePath(u"Xauthority"_s);
+    QFile authority(cookie);
+    QVERIFY(authority.open(QIODevice::WriteOnly));
+    QByteArray secret(16, Qt::Uninitialized);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(secret.data()), 4);
+    // Each field is a length of two bytes, most significant first, and the
+    // bytes.
+    QByteArray entry("\xff\xff", 2);
+    for (const QByteArray &part :
+         {QByteArray(), QByteArray(), QByteArray("MIT-MAGIC-COOKIE-1"), secret}) {
+        const quint16 length = qToBigEndian<quint16>(quint16(part.size()));
+        entry.append(reinterpret_cast<const char *>(&length), sizeof length).append(part);
+    }
+    authority.write(entry);
+    authority.close();
+
+    const QString server = QStandardPaths::findExecutable(u"Xvfb"_s);
+    if (server.isEmpty())
+        return;
+    // The server reports its display once it takes connections.
+    m_refusingServer.setStandardErrorFile(QProcess::nullDevice());
+    m_refusingServer.start(server,
+                           {u"-displayfd"_s, u"1"_s, u"-nolisten"_s, u"tcp"_s, u"-noreset"_s,
+                            u"-auth"_s, cookie, u"-screen"_s, u"0"_s, u"320x240x24"_s});
+    if (m_refusingServer.waitForReadyRead(20000))
+        m_refusingDisplay = u":"_s + QString::fromLatin1(m_refusingServer.readLine().trimmed());
+}
+
+void tst_QuillmereApplication::cleanupTestCase()
+{
+    if (m_refusingServer.state() != QProcess::NotRunning) {
+        m_refusingServer.terminate();
+        m_refusingServer.waitForFinished(10000);
+    }
+}
 
 void tst_QuillmereApplication::anUnhandledFailureIsShownAndEndsTheProgram()
 {
@@ -161,15 +269,16 @@ void tst_QuillmereApplication::withoutADisplayTheProgramsSaySoAndEnd_data()
     const QString mainSays = u"Quillmere 96 needs a graphical desktop: no display found."_s;
     const QString helpSays = u"Quillmere 96 Help needs a graphical desktop: no display found."_s;
     const QString help = QStringLiteral(QUILLMERE_PROGRAM_DIR "/QMR95HLP.hlp");
-    QTest::newRow("main program on X11") << u"quillmere96"_s << QStringList() << u"xcb"_s << mainSays;
+    QTest::newRow("main program on X11")
+        << u"quillmere96"_s << QStringList() << u"xcb"_s << mainSays;
     QTest::newRow("main program, desktop's own platform")
         << u"quillmere96"_s << QStringList() << QString() << mainSays;
     QTest::newRow("main program, platform as an argument")
         << u"quillmere96"_s << QStringList{u"-platform"_s, u"xcb"_s} << QString() << mainSays;
     QTest::newRow("main program, Wayland then X11")
         << u"quillmere96"_s << QStringList() << u"wayland;xcb"_s << mainSays;
-    QTest::newRow("help viewer on X11") << u"quillmere96-help"_s << QStringList{help} << u"xcb"_s
-                                        << helpSays;
+    QTest::newRow("help viewer on X11")
+        << u"quillmere96-help"_s << QStringList{help} << u"xcb"_s << helpSays;
 }
 
 void tst_QuillmereApplication::withoutADisplayTheProgramsSaySoAndEnd()
@@ -180,10 +289,7 @@ void tst_QuillmereApplication::withoutADisplayTheProgramsSaySoAndEnd()
     QFETCH(QString, said);
     // GIVEN an environment that names no display of either kind
     QTemporaryDir runtime; // holds no Wayland socket
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
-        environment.remove(name);
-    environment.insert(u"XDG_RUNTIME_DIR"_s, runtime.path());
+    QProcessEnvironment environment = withoutDisplays(runtime.path());
     if (!platform.isEmpty())
         environment.insert(u"QT_QPA_PLATFORM"_s, platform);
     QProcess process;
@@ -199,6 +305,121 @@ void tst_QuillmereApplication::withoutADisplayTheProgramsSaySoAndEnd()
     QCOMPARE(process.exitCode(), 1);
     QCOMPARE(QString::fromLocal8Bit(process.readAllStandardError()), said + u'\n');
     QCOMPARE(process.readAllStandardOutput(), QByteArray());
+}
+
+void tst_QuillmereApplication::anUnreachableDisplayIsNamedAndTheProgramsEnd_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM
+    QTest::addColumn<QString>("variable"); // the variable that names the display
+    QTest::addColumn<QString>("display");
+
+    const QString unused = unusedXDisplay();
+    for (const QString &program : {u"quillmere96"_s, u"quillmere96-help"_s}) {
+        const QByteArray name = program.toLatin1();
+        QTest::addRow("%s, X display without a server", name.constData())
+            << program << u"xcb"_s << u"DISPLAY"_s << unused;
+        QTest::addRow("%s, X server that refuses the program", name.constData())
+            << program << u"xcb"_s << u"DISPLAY"_s << m_refusingDisplay;
+        QTest::addRow("%s, Wayland display without a socket", name.constData())
+            << program << u"wayland"_s << u"WAYLAND_DISPLAY"_s << u"wayland-absent"_s;
+    }
+}
+
+void tst_QuillmereApplication::anUnreachableDisplayIsNamedAndTheProgramsEnd()
+{
+    QFETCH(QString, program);
+    QFETCH(QString, platform);
+    QFETCH(QString, variable);
+    QFETCH(QString, display);
+    if (display.isEmpty())
+        QSKIP("No X server could be started here.");
+    // GIVEN an environment that names a display that cannot be reached, and
+    // no cookie for the X server that is there
+    QTemporaryDir runtime;
+    QFile noCookie(runtime.filePath(u"Xauthority"_s));
+    QVERIFY(noCookie.open(QIODevice::WriteOnly));
+    noCookie.close();
+    QProcessEnvironment environment = withoutDisplays(runtime.path());
+    environment.insert(u"QT_QPA_PLATFORM"_s, platform);
+    environment.insert(variable, display);
+    environment.insert(u"XAUTHORITY"_s, noCookie.fileName());
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setStandardInputFile(QProcess::nullDevice());
+
+    process.start(QStringLiteral(QUILLMERE_PROGRAM_DIR "/") + program,
+                  {QStringLiteral(QUILLMERE_PROGRAM_DIR "/QMR95HLP.hlp")});
+
+    // THEN one line names the display, and the program ends with a failure
+    // status rather than aborting.
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    const QString said = QString::fromLocal8Bit(process.readAllStandardError());
+    QCOMPARE(said.count(u'\n'), 1);
+    QVERIFY2(said.endsWith(u'\n'), qPrintable(said));
+    QVERIFY2(said.contains(u"cannot reach"_s), qPrintable(said));
+    QVERIFY2(said.contains(u'"' + display + u'"'), qPrintable(said));
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+}
+
+void tst_QuillmereApplication::aDisplayThatAdmitsTheProgramIsTaken()
+{
+    if (m_refusingDisplay.isEmpty())
+        QSKIP("No X server could be started here.");
+    // GIVEN the X server that refused the programs, and its cookie
+    const VariableFor platform("QT_QPA_PLATFORM", "xcb");
+    const VariableFor display("DISPLAY", m_refusingDisplay.toLatin1());
+    const VariableFor cookie("XAUTHORITY", QFile::encodeName(m_dir.filePath(u"Xauthority"_s)));
+    char program[] = "quillmere96";
+    char *arguments[] = {program, nullptr};
+
+    QCOMPARE(DisplayCheck(1, arguments).problem(), QString());
+}
+
+void tst_QuillmereApplication::startUpDropsRelativeSearchPaths_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("left"); // empty: PATH unset
+
+    QTest::newRow("dot first") << u".:/usr/bin:/bin"_s << u"/usr/bin:/bin"_s;
+    QTest::newRow("empty entries") << u":/usr/bin::/bin:"_s << u"/usr/bin:/bin"_s;
+    QTest::newRow("relative directory between") << u"/usr/bin:bin:/bin"_s << u"/usr/bin:/bin"_s;
+    QTest::newRow("only relative entries") << u".::bin"_s << QString();
+}
+
+void tst_QuillmereApplication::startUpDropsRelativeSearchPaths()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, left);
+    // GIVEN a planted "uname" in the working directory and in a relative
+    // "bin" under it, and a PATH that leads to them
+    QTemporaryDir start;
+    QVERIFY(QDir(start.path()).mkdir(u"bin"_s));
+    for (const QString &planted : {start.filePath(u"uname"_s), start.filePath(u"bin/uname"_s)}) {
+        QFile script(planted);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n: > \"$(/usr/bin/dirname \"$0\")/planted-ran\"\n");
+        script.close();
+        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    const VariableFor searched("PATH", path.toLocal8Bit());
+
+    // WHEN the program starts up, and later starts a program from that
+    // directory that looks another up by name
+    dropRelativeSearchPaths();
+    QProcess shell;
+    shell.setWorkingDirectory(start.path());
+    shell.start(u"/bin/sh"_s, {u"-c"_s, u"uname"_s});
+
+    // THEN only the absolute entries are left, and the real program ran.
+    QCOMPARE(qEnvironmentVariableIsSet("PATH"), !left.isEmpty());
+    QCOMPARE(qEnvironmentVariable("PATH"), left);
+    QVERIFY(shell.waitForFinished(10000));
+    QCOMPARE(shell.readAllStandardOutput().trimmed(), QByteArray("Linux"));
+    QVERIFY(!QFile::exists(start.filePath(u"planted-ran"_s)));
+    QVERIFY(!QFile::exists(start.filePath(u"bin/planted-ran"_s)));
 }
 
 int main(int argc, char *argv[])
