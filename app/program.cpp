@@ -5,7 +5,7 @@
 
 Program::Program()
     : m_printer(m_desktop.services(), m_particulars)
-    , m_willWindows(willWindowFactory(m_desktop.services(), m_particulars, m_printer))
+    , m_willWindows(willWindowFactory(m_desktop.services(), m_particulars, m_printer, &m_paper))
     , m_mainMenu(m_desktop.services(), m_willWindows)
 {
     PanelButton::installAccessibility();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "default_paper.h"
 #include "main_menu.h"
 #include "qt_desktop.h"
 #include "will_particulars_model.h"
@@ -23,6 +24,7 @@ private:
     QtDesktop m_desktop;
     WillParticularsModel m_particulars;
     DefaultPrinterWillPrinter m_printer;
+    DefaultPaper m_paper;
     WillWindows m_willWindows;
     MainMenu m_mainMenu;
 };

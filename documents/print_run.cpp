@@ -44,10 +44,12 @@ qsizetype userCharacters(QStringView text)
     return count;
 }
 
+} // namespace
+
 /// The message for a line too wide for the paper, naming the particular that
 /// makes it so: the longest one on the line.
-QString tooLongMessage(const WillDocument &document, const ComposedLine &line,
-                       qsizetype charactersThatFit)
+QString PrintRun::tooLongMessage(const WillDocument &document, const ComposedLine &line,
+                                 qsizetype charactersThatFit)
 {
     const auto longest = std::max_element(
         line.particulars.cbegin(), line.particulars.cend(),
@@ -69,8 +71,8 @@ QString tooLongMessage(const WillDocument &document, const ComposedLine &line,
 
 /// The message for letters no font can print, naming the particular that
 /// holds the first of them and each different letter it holds.
-QString unprintableMessage(const WillDocument &document, const ComposedLine &line,
-                           const QList<qsizetype> &positions)
+QString PrintRun::unprintableMessage(const WillDocument &document, const ComposedLine &line,
+                                     const QList<qsizetype> &positions)
 {
     for (const ParticularSpan &span : line.particulars) {
         QStringList letters;
@@ -91,8 +93,6 @@ QString unprintableMessage(const WillDocument &document, const ComposedLine &lin
     }
     return u"A line of the will holds letters no font on this computer can print."_s;
 }
-
-} // namespace
 
 PrintRun::PrintRun(PrinterPort &printer, MousePointer &pointer, MessageBox &messages,
                    const ReferenceFontSource &referenceFont)
@@ -129,6 +129,13 @@ PrintOutcome PrintRun::print(const WillDocument &document, const WillParticulars
     }
     m_pointer.setPointer(PointerShape::Default);
     return outcome;
+}
+
+void PrintRun::lay(const WillDocument &document, const WillParticulars &particulars)
+{
+    m_printer.setFontName(m_referenceFont.referenceFontName());
+    m_printer.setFontSize(m_referenceFont.referenceFontSize());
+    printPages(document, compose(document, particulars));
 }
 
 void PrintRun::printPages(const WillDocument &document, const QList<ComposedPage> &pages)

@@ -38,6 +38,17 @@ public:
     /// A will with a blank where a particular belongs, or a line too wide for
     /// the paper, is refused before anything reaches the printer.
     PrintOutcome print(const WillDocument &document, const WillParticulars &particulars);
+    /// Sends the will's lines, fonts and pages to the printer port exactly as
+    /// print does, but checks nothing and tells nothing: for a port that shows
+    /// the will instead of printing it. A failure of the port is raised.
+    void lay(const WillDocument &document, const WillParticulars &particulars);
+
+    /// What print says of a line too wide for the paper, or holding letters
+    /// no font draws, naming the particular to mend.
+    static QString tooLongMessage(const WillDocument &document, const ComposedLine &line,
+                                  qsizetype charactersThatFit);
+    static QString unprintableMessage(const WillDocument &document, const ComposedLine &line,
+                                      const QList<qsizetype> &positions);
 
 private:
     void printPages(const WillDocument &document, const QList<ComposedPage> &pages);

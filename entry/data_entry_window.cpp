@@ -2,6 +2,7 @@
 
 #include "one_line.h"
 #include "panel_button.h"
+#include "paper_view.h"
 #include "program_icon.h"
 #include "twips.h"
 #include "will_particulars_model.h"
@@ -16,8 +17,10 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -88,13 +91,15 @@ QTextEdit *textBox(QWidget *parent, const QString &name, Qt::Alignment alignment
 } // namespace
 
 DataEntryWindow::DataEntryWindow(const WillTypeRow &row, WillParticularsModel &particulars,
-                                 DesktopServices desktop, WillPrinter &printer, QWidget *parent)
+                                 DesktopServices desktop, WillPrinter &printer, PaperSource *paper,
+                                 QWidget *parent)
     : QWidget(parent)
     , m_row(row)
     , m_particulars(particulars)
     , m_desktop(desktop)
     , m_messages(desktop.messages, this)
     , m_printer(printer)
+    , m_paper(paper)
 {
     setObjectName(row.window.toString());
     setWindowTitle(row.caption.toString());
@@ -144,6 +149,44 @@ DataEntryWindow::DataEntryWindow(const WillTypeRow &row, WillParticularsModel &p
     move(twips::toPixels(twips::centredTopLeft(desktop.screen.sizeInTwips(), row.size)));
     findChild<QTextEdit *>(u"Text9"_s)->setPlainText(row.scope.toString());
     findChild<QWidget *>(u"Text2"_s)->setFocus();
+
+    if (m_paper != nullptr) {
+        auto *view = new QShortcut(QKeySequence(Qt::Key_F2), this);
+        view->setContext(Qt::WindowShortcut);
+        connect(view, &QShortcut::activated, this, &DataEntryWindow::toggleView);
+    }
+}
+
+DataEntryWindow::~DataEntryWindow() { delete m_view.data(); }
+
+PaperView *DataEntryWindow::paperView() const { return m_view.data(); }
+
+void DataEntryWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The view opens with the window, beside it, once the window stands where
+    // it will stay.
+    if (m_paper != nullptr && !m_viewOpenedOnce) {
+        m_viewOpenedOnce = true;
+        QTimer::singleShot(0, this, [this] {
+            if (!m_view)
+                toggleView();
+        });
+    }
+}
+
+void DataEntryWindow::toggleView()
+{
+    if (m_paper == nullptr)
+        return;
+    if (m_view) {
+        m_view->close();
+        activateWindow();
+        return;
+    }
+    m_view = new PaperView(m_row, m_particulars, *m_paper, *this, this);
+    m_view->placeBeside();
+    m_view->show();
 }
 
 void DataEntryWindow::buildTitle(QWidget *background)

@@ -14,6 +14,8 @@
 class QLineEdit;
 class QPlainTextEdit;
 class QTextEdit;
+class PaperSource;
+class PaperView;
 class WillParticularsModel;
 class WillPrinter;
 class WillPrinting;
@@ -29,14 +31,24 @@ public:
     static constexpr QStringView copiesPrompt = u"Would You Like Another Copy Of This Will";
     static constexpr QStringView copiesTitle = u"Copies";
 
+    /// With a paper source, the window has a view of its will beside it, from
+    /// its opening on; F2 closes and opens it again.
     DataEntryWindow(const WillTypeRow &row, WillParticularsModel &particulars,
-                    DesktopServices desktop, WillPrinter &printer, QWidget *parent = nullptr);
+                    DesktopServices desktop, WillPrinter &printer, PaperSource *paper = nullptr,
+                    QWidget *parent = nullptr);
+    ~DataEntryWindow() override;
+
+    /// The view of the will beside the window, while it is open.
+    PaperView *paperView() const;
+    /// Opens the view of the will beside the window, or closes it.
+    void toggleView();
 
     QString referenceFontName() const override;
     double referenceFontSize() const override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     /// What moving the mouse over a control does to the hover box.
@@ -62,6 +74,9 @@ private:
     WindowMessages m_messages; ///< every message of this window stands over it
     WillPrinter &m_printer;
     QPointer<WillPrinting> m_printing; ///< the printing under way, if any
+    PaperSource *m_paper;
+    QPointer<PaperView> m_view;
+    bool m_viewOpenedOnce = false;
 
     struct Tracked {
         Hover hover;

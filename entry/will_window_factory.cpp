@@ -3,9 +3,9 @@
 #include "data_entry_window.h"
 
 WillWindows::Factory willWindowFactory(DesktopServices desktop, WillParticularsModel &particulars,
-                                       WillPrinter &printer)
+                                       WillPrinter &printer, PaperSource *paper)
 {
-    return [desktop, &particulars, &printer](WillType type) -> QWidget * {
-        return new DataEntryWindow(catalogueRow(type), particulars, desktop, printer);
+    return [desktop, &particulars, &printer, paper](WillType type) -> QWidget * {
+        return new DataEntryWindow(catalogueRow(type), particulars, desktop, printer, paper);
     };
 }

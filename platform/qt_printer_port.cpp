@@ -160,12 +160,12 @@ QtPrinterPort::Line QtPrinterPort::fitted(const QString &text) const
         ++indent;
     line.text.truncate(end);
     line.indent = indent;
-    if (indent == end)
-        return line;
-
     const QFontMetricsF metrics(line.font, m_writer.get());
     const double space = metrics.horizontalAdvance(u' ');
     line.spaceWidth = space;
+    if (indent == end)
+        return line;
+
     const double room = m_width - double(indent) * space;
     // Print refuses the line; a view shows it at the narrowest width, marked,
     // as far as it can reach the paper.

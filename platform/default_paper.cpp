@@ -1,0 +1,38 @@
+#include "default_paper.h"
+
+#include "print_job.h"
+
+#include <QLocale>
+#include <QPageSize>
+
+using namespace Qt::StringLiterals;
+
+DefaultPaper::~DefaultPaper() = default;
+
+QPageLayout DefaultPaper::regionalPaper()
+{
+    const bool letter = QLocale::system().measurementSystem() != QLocale::MetricSystem;
+    // A quarter of an inch all round: what most printers leave unprinted.
+    return {QPageSize(letter ? QPageSize::Letter : QPageSize::A4), QPageLayout::Portrait,
+            QMarginsF(18, 18, 18, 18), QPageLayout::Point};
+}
+
+void DefaultPaper::find()
+{
+    delete m_job;
+    // The queue is opened as for printing, and left before anything is sent.
+    m_job = new PrintJob(this);
+    connect(m_job, &PrintJob::paperKnown, this, [this](const QPageLayout &page) {
+        m_job->abandon();
+        emit found(page, {});
+    });
+    connect(m_job, &PrintJob::finished, this, [this](PrintJob::Outcome, const QString &why) {
+        const QPageLayout page = regionalPaper();
+        // The first sentence says what is wrong; the rest is for printing.
+        const QString reason = why.section(u". "_s, 0, 0).remove(u'.');
+        emit found(page,
+                   u"Shown on %1, the usual paper here, as the printer could not be asked "
+                   u"for its own: %2."_s.arg(page.pageSize().name(), reason));
+    });
+    m_job->start();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QPageLayout>
+
+class PrintJob;
+
+/// The paper a will is laid out on before it is printed: the default
+/// printer's own, asked of the print server beside the windows, or, where
+/// there is no printer to ask, the usual paper of the desktop's region.
+class PaperSource : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+    /// Finds the paper; found follows, now or later.
+    virtual void find() = 0;
+
+signals:
+    /// The paper, and when it is not the printer's own, a sentence that says
+    /// which paper was assumed and why.
+    void found(const QPageLayout &page, const QString &assumed);
+};
+
+class DefaultPaper final : public PaperSource {
+    Q_OBJECT
+
+public:
+    using PaperSource::PaperSource;
+    ~DefaultPaper() override;
+    void find() override;
+
+    /// A4 or US Letter, as the desktop's region uses, with margins most
+    /// printers leave.
+    static QPageLayout regionalPaper();
+
+private:
+    PrintJob *m_job = nullptr;
+};
