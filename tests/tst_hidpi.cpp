@@ -1,6 +1,8 @@
 #include "data_entry_window.h"
+#include "default_paper.h"
 #include "desktop_doubles.h"
 #include "main_menu.h"
+#include "paper_view.h"
 #include "recording_printer.h"
 #include "will_particulars_model.h"
 #include "will_printer.h"
@@ -10,6 +12,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -62,6 +65,7 @@ private slots:
     void mainWindow();
     void dataEntryWindows_data();
     void dataEntryWindows();
+    void paperView();
 };
 
 void tst_HiDpi::mainWindow()
@@ -101,6 +105,35 @@ void tst_HiDpi::dataEntryWindows()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     checkNothingClipped(&window);
+}
+
+void tst_HiDpi::paperView()
+{
+    // A three-page will beside its window, on a paper told at once.
+    class FixedPaper final : public PaperSource {
+    public:
+        void find() override
+        {
+            QTimer::singleShot(0, this, [this] { emit found(DefaultPaper::regionalPaper(), {}); });
+        }
+    } paper;
+    FakeDesktop desktop;
+    WillParticularsModel particulars;
+    particulars.write(Particular::TestatorName, u"Ann Lee"_s);
+    NoPrinting printer;
+    DataEntryWindow window(catalogueRow(WillType::WifeChildren), particulars, desktop.services(),
+                           printer, &paper);
+    window.show();
+    QTRY_VERIFY(window.paperView() != nullptr);
+    PaperView *view = window.paperView();
+    QTRY_VERIFY(!view->layout().pages.isEmpty());
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+    checkNothingClipped(view);
+    // Painted at the screen's own density: a picture of it has as many
+    // pixels as the screen shows, none blown up.
+    const QPixmap picture = view->grab();
+    QCOMPARE(picture.devicePixelRatio(), view->devicePixelRatioF());
+    QVERIFY(!picture.toImage().isNull());
 }
 
 QTEST_MAIN(tst_HiDpi)
