@@ -200,13 +200,15 @@ private:
                 break;
             }
             case Mark::Kind::Condensed:
-                drawNote(mark.words, above, noteColour);
+                drawNote(mark.words, line.baseline + metrics.descent() + note.height(),
+                         noteColour);
                 break;
             case Mark::Kind::Refused:
                 painter.setPen(refusedColour);
                 QtPrinterPort::paintLine(painter, line);
                 painter.setFont(small);
-                drawNote(mark.words, above, refusedColour);
+                drawNote(mark.words, line.baseline + metrics.descent() + note.height(),
+                         refusedColour);
                 break;
             case Mark::Kind::Date:
                 drawNote(mark.words, line.baseline + metrics.descent() + note.height(), dateColour);

@@ -227,9 +227,22 @@ void tst_DeliveredFiles::theHelpViewerShowsTheHelp_data()
         << u"refused in the same way as a blank: nothing is printed, no question about another "
            u"copy follows"_s
         << true;
-    QTest::newRow("copies question after a printer failure")
-        << u"After this message Quillmere 96 still asks"_s << true;
-    QTest::newRow("blank shown beside the window") << u"shows the will beside its window"_s << true;
+    QTest::newRow("no copies question after a printer failure")
+        << u"Nothing is counted as printed, and Quillmere 96 does not ask about another copy"_s
+        << true;
+    QTest::newRow("copies question only after printing")
+        << u"After this message Quillmere 96 still asks"_s << false;
+    QTest::newRow("may not have printed, No the default")
+        << u"may not have been printed. Look at the printer and at its queue"_s << true;
+    QTest::newRow("printer that does not answer")
+        << u"Withdraw The Will takes the will out of the printer's queue"_s << true;
+    QTest::newRow("blank shown in the view")
+        << u"The view of the will beside its window shows a blank before you print"_s << true;
+    QTest::newRow("the view of the will")
+        << u"Each will window opens with a second window beside it, titled Viewing A Document"_s
+        << true;
+    QTest::newRow("view key")
+        << u"In a will window, closes the view of the will beside it, or opens it again"_s << true;
     QTest::newRow("enter moves on") << u"In a box, moves to the next box, as Tab does"_s << true;
     QTest::newRow("pasted line break")
         << u"A line break pasted into a box becomes a space"_s << true;
