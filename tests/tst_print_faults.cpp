@@ -20,6 +20,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QWindow>
 
 #include <algorithm>
 #include <atomic>
@@ -195,6 +196,25 @@ QString jobAttribute(int job, const char *name)
     return value;
 }
 
+/// Whether the windows are on Wayland, where the compositor alone places
+/// windows and hands out the keyboard.
+bool onWayland() { return QGuiApplication::platformName() == u"wayland"_s; }
+
+/// Hands the keyboard to each window as it appears, as a compositor with a
+/// keyboard does; on Wayland only the compositor may, and the headless one
+/// has none to hand. Windows shown without taking the keyboard keep away.
+class KeyboardHandover : public QObject {
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *window = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Show && window != nullptr && window->isWindow()
+            && !window->testAttribute(Qt::WA_ShowWithoutActivating))
+            QTimer::singleShot(0, window, [window] { QApplication::setActiveWindow(window); });
+        return false;
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Moment)
@@ -222,6 +242,8 @@ private slots:
 
 private:
     QWidget *windowWithEverythingTyped();
+    /// The same, with the default queue printing to a network printer.
+    QWidget *windowPrintingTo(const NetworkPrinter &printer);
     void pressPrint(QWidget *window);
     /// Waits for the printing to end as the user sees it: a message, the
     /// copies question, or both.
@@ -260,7 +282,8 @@ QWidget *tst_PrintFaults::windowWithEverythingTyped()
 {
     m_windows->show(WillType::WifeChildren);
     QWidget *window = m_windows->openWindow(WillType::WifeChildren);
-    if (!QTest::qWaitForWindowActive(window))
+    if (onWayland() ? !QTest::qWaitFor([window] { return window->isActiveWindow(); })
+                    : !QTest::qWaitForWindowActive(window))
         return nullptr;
     QTest::keyClicks(QApplication::focusWidget(), u"Ann Lee"_s);
     for (const QString &text :
@@ -269,6 +292,15 @@ QWidget *tst_PrintFaults::windowWithEverythingTyped()
         QTest::keyClicks(QApplication::focusWidget(), text);
     }
     return window;
+}
+
+QWidget *tst_PrintFaults::windowPrintingTo(const NetworkPrinter &printer)
+{
+    if (!m_server.run(
+            u"lpadmin"_s,
+            {u"-p"_s, QString::fromLatin1(PrintServer::queue), u"-v"_s, printer.device()}))
+        return nullptr;
+    return windowWithEverythingTyped();
 }
 
 void tst_PrintFaults::pressPrint(QWidget *window)
@@ -513,6 +545,7 @@ void tst_PrintFaults::whatWasTypedIsRefusedAtTheWindow()
     else
         window->findChild<QLineEdit *>(box)->setText(text);
     const QStringList documentsBefore = m_server.jobDocuments();
+    m_server.forgetJob();
 
     // WHEN Print is pressed
     MessageBoxAnswerer answerer;
@@ -537,10 +570,7 @@ void tst_PrintFaults::anUnreachablePrinterIsFollowed()
 {
     // GIVEN a network printer that is switched off
     NetworkPrinter printer;
-    QVERIFY(m_server.run(
-        u"lpadmin"_s,
-        {u"-p"_s, QString::fromLatin1(PrintServer::queue), u"-v"_s, printer.device()}));
-    QWidget *window = windowWithEverythingTyped();
+    QWidget *window = windowPrintingTo(printer);
     QVERIFY(window != nullptr);
     MessageBoxAnswerer answerer;
     answerer.keys = {{u"The Will Was Withdrawn"_s, Qt::Key_Return}, {u"Copies"_s, Qt::Key_Escape}};
@@ -552,6 +582,10 @@ void tst_PrintFaults::anUnreachablePrinterIsFollowed()
         = u"The printer does not answer: The printer may not exist or is unavailable at this time."_s;
     QTRY_VERIFY_WITH_TIMEOUT(progressShowing(window, trouble), 30000);
     QCOMPARE(progressShowing(window, trouble)->parentWidget(), window);
+    // On Wayland the compositor places it over the window it is transient for.
+    if (onWayland())
+        QCOMPARE(progressShowing(window, trouble)->windowHandle()->transientParent(),
+                 window->windowHandle());
     QVERIFY(answerer.seen.isEmpty());
     QCOMPARE(activeJobs().size(), 1);
 
@@ -584,10 +618,7 @@ void tst_PrintFaults::serverLostWhileTheWillWaits()
 {
     // GIVEN a will queued for a printer that is switched off
     NetworkPrinter printer;
-    QVERIFY(m_server.run(
-        u"lpadmin"_s,
-        {u"-p"_s, QString::fromLatin1(PrintServer::queue), u"-v"_s, printer.device()}));
-    QWidget *window = windowWithEverythingTyped();
+    QWidget *window = windowPrintingTo(printer);
     QVERIFY(window != nullptr);
     MessageBoxAnswerer answerer;
     answerer.keys
@@ -682,6 +713,9 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     PanelButton::installAccessibility();
+    KeyboardHandover handover;
+    if (onWayland())
+        app.installEventFilter(&handover);
     tst_PrintFaults test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -64,6 +64,11 @@ start) ;;
 esac
 
 stop
+# Every start is a fresh server: no queue option, held job or job document
+# left by an earlier start, whose server may have been killed with a whole job
+# in its spool, prints or changes anything now.
+rm -rf "$dir"/{spool,cache,state,tmp,ppd} "$dir/printers.conf" "$dir/printers.conf.O" \
+    "$dir/classes.conf" "$dir/subscriptions.conf"
 mkdir -p "$dir"/{spool,cache,state,tmp,log,out,ppd}
 # Jobs are written by the backend as the print system's own user.
 chmod 1777 "$dir/out" "$dir/tmp"
