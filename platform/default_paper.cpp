@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QPageSize>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -17,14 +18,30 @@ QPageLayout DefaultPaper::regionalPaper()
             QMarginsF(18, 18, 18, 18), QPageLayout::Point};
 }
 
+void DefaultPaper::tell(const QPageLayout &page, const QString &assumed)
+{
+    const bool changed = !m_known || !page.isEquivalentTo(m_page) || assumed != m_assumed;
+    m_known = true;
+    m_page = page;
+    m_assumed = assumed;
+    if (changed)
+        emit found(page, assumed);
+}
+
 void DefaultPaper::find()
 {
-    delete m_job;
+    if (m_known)
+        QTimer::singleShot(0, this, [this] { emit found(m_page, m_assumed); });
+    // One question at a time: a view opened while it is asked hears its answer.
+    if (m_job != nullptr)
+        return;
     // The queue is opened as for printing, and left before anything is sent.
     m_job = new PrintJob(this);
     connect(m_job, &PrintJob::paperKnown, this, [this](const QPageLayout &page) {
         m_job->abandon();
-        emit found(page, {});
+        m_job->deleteLater();
+        m_job = nullptr;
+        tell(page, {});
     });
     connect(m_job, &PrintJob::finished, this, [this](PrintJob::Outcome, const QString &why) {
         const QPageLayout page = regionalPaper();

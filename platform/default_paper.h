@@ -7,7 +7,9 @@ class PrintJob;
 
 /// The paper a will is laid out on before it is printed: the default
 /// printer's own, asked of the print server beside the windows, or, where
-/// there is no printer to ask, the usual paper of the desktop's region.
+/// there is no printer to ask, the usual paper of the desktop's region. The
+/// paper found last is told at once, and told again if the printer's has
+/// changed since.
 class PaperSource : public QObject {
     Q_OBJECT
 
@@ -35,5 +37,10 @@ public:
     static QPageLayout regionalPaper();
 
 private:
+    void tell(const QPageLayout &page, const QString &assumed);
+
     PrintJob *m_job = nullptr;
+    bool m_known = false; ///< a paper was found before: it is told at once
+    QPageLayout m_page;
+    QString m_assumed;
 };

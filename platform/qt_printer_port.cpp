@@ -44,6 +44,13 @@ bool marksThePaper(char32_t c)
 QList<qsizetype> undrawable(const QString &text, qsizetype from, const QFont &font,
                             QPaintDevice *device)
 {
+    // Where the face itself has every letter, none needs a fallback face: the
+    // text need not be shaped to know it.
+    const QFontMetricsF metrics(font, device);
+    const QList<uint> letters = QStringView(text).mid(from).toUcs4();
+    if (std::all_of(letters.cbegin(), letters.cend(),
+                    [&](uint c) { return !marksThePaper(char32_t(c)) || metrics.inFontUcs4(c); }))
+        return {};
     QTextLayout layout(text.mid(from), font, device);
     layout.beginLayout();
     layout.createLine();
@@ -198,6 +205,10 @@ QtPrinterPort::Line QtPrinterPort::fitted(const QString &text) const
         line.refused = Line::Refusal::Undrawable;
         line.undrawable = std::move(missing);
     }
+    // Most lines fit as they are: measured whole once, they need nothing more.
+    if (stop == end
+        && metrics.horizontalAdvance(painted.mid(indent, end - indent)) <= room * (1 + 1e-9))
+        return line;
     // The characters from the indent on whose natural width stays within the
     // given width, each measured in the line's own font and its fallbacks, so
     // that a wide character of another script counts as wide as it prints.
