@@ -55,7 +55,8 @@ public:
                 lastLines << line.text;
         fontName = font.referenceFontName();
         fontSize = font.referenceFontSize();
-        auto *printing = new WillPrinting;
+        // A printing still under way when the test ends goes with the printer.
+        auto *printing = new WillPrinting(&m_printings);
         QTimer::singleShot(0, printing, [this, printing, window = QPointer<QWidget>(window)] {
             switch (outcome) {
             case PrintOutcome::PrinterFailed:
@@ -87,7 +88,12 @@ public:
 private:
     MessageBox &m_messages;
     const WillParticularsModel &m_record;
+    QObject m_printings;
 };
+
+/// Whether the windows are on Wayland, where the compositor alone places
+/// windows, moves the pointer and hands out the keyboard.
+bool onWayland() { return QGuiApplication::platformName() == u"wayland"_s; }
 
 } // namespace
 
@@ -132,7 +138,16 @@ private:
     {
         return m_windows->openWindow(type)->findChild<T *>(name);
     }
-    void moveOver(QWidget *widget) { QTest::mouseMove(widget, widget->rect().center()); }
+    static void moveOver(QWidget *widget)
+    {
+        // A Wayland client cannot move the pointer: the move comes to the
+        // window as the compositor sends it.
+        if (onWayland())
+            QTest::mouseMove(widget->window()->windowHandle(),
+                             widget->mapTo(widget->window(), widget->rect().center()));
+        else
+            QTest::mouseMove(widget, widget->rect().center());
+    }
     /// The next control the Tab key reaches, enabled or not.
     static QWidget *nextTabStop(QWidget *widget)
     {
@@ -171,8 +186,17 @@ DataEntryWindow *tst_DataEntryWindow::open(WillType type)
 {
     m_windows->show(type);
     auto *window = static_cast<DataEntryWindow *>(m_windows->openWindow(type));
-    if (!QTest::qWaitForWindowActive(window))
+    if (onWayland()) {
+        // Only the compositor gives a window the keyboard, and the headless
+        // one has none to give: the test hands it over, as a click into the
+        // window would.
+        if (QTest::qWaitForWindowExposed(window))
+            QApplication::setActiveWindow(window);
+        else
+            qWarning("window not shown");
+    } else if (!QTest::qWaitForWindowActive(window)) {
         qWarning("window not active");
+    }
     return window;
 }
 
@@ -195,8 +219,12 @@ void tst_DataEntryWindow::opensAfresh()
     QCOMPARE(window->windowTitle(), row.caption.toString());
     QCOMPARE(window->size(), QSize(row.size.width() / 15, row.size.height() / 15));
     QCOMPARE(window->minimumSize(), window->maximumSize());
-    QCOMPARE(window->pos(),
-             QPoint((19215 - row.size.width()) / 2 / 15, (10815 - row.size.height()) / 2 / 15));
+    // A Wayland client cannot place its windows: the compositor does.
+    if (onWayland())
+        qInfo("on Wayland the compositor places the window: its centring is not checked");
+    else
+        QCOMPARE(window->pos(),
+                 QPoint((19215 - row.size.width()) / 2 / 15, (10815 - row.size.height()) / 2 / 15));
     const Qt::WindowFlags flags = window->windowFlags();
     QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
@@ -359,6 +387,8 @@ void tst_DataEntryWindow::aBoxHoldsOneLine()
     QFETCH(QString, typed);
     QFETCH(QString, pasted);
     QFETCH(QString, shown);
+    if (!pasted.isEmpty() && onWayland())
+        QSKIP("a Wayland clipboard belongs to a seat, and the headless compositor has none");
     const WillType type = WillType::HusbandSimple;
     open(type);
     const Particular particular
@@ -609,7 +639,11 @@ void tst_DataEntryWindow::copies()
     QTRY_COMPARE(m_windows->openWindow(WillType::HusbandSiblings) != nullptr, open);
     if (answer == MessageAnswer::Yes) {
         // The keyboard is back in the window, wherever the desktop left it.
-        QTRY_COMPARE(QApplication::activeWindow(), window);
+        if (onWayland())
+            qInfo("on Wayland only the compositor moves the keyboard between windows: "
+                  "its return to the window is not checked");
+        else
+            QTRY_COMPARE(QApplication::activeWindow(), window);
     }
     QCOMPARE(m_printer->fontName, u"Courier New"_s);
     QCOMPARE(m_printer->fontSize, 12.0);

@@ -24,8 +24,11 @@ class NoPrinting final : public WillPrinter {
 public:
     WillPrinting *printWill(WillType, const ReferenceFontSource &, QWidget *) override
     {
-        return new WillPrinting;
+        return new WillPrinting(&m_printings);
     }
+
+private:
+    QObject m_printings;
 };
 
 /// Every label's text fits its label, and every control lies inside the

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -48,8 +49,11 @@ class NoPrinting final : public WillPrinter {
 public:
     WillPrinting *printWill(WillType, const ReferenceFontSource &, QWidget *) override
     {
-        return new WillPrinting;
+        return new WillPrinting(&m_printings);
     }
+
+private:
+    QObject m_printings;
 };
 
 QPageLayout paperOf(const QString &name)
@@ -57,6 +61,10 @@ QPageLayout paperOf(const QString &name)
     return {QPageSize(name == u"Letter"_s ? QPageSize::Letter : QPageSize::A4),
             QPageLayout::Portrait, QMarginsF(18, 18, 18, 18), QPageLayout::Point};
 }
+
+/// Whether the windows are on Wayland, where the compositor alone places
+/// windows and hands out the keyboard.
+bool onWayland() { return QGuiApplication::platformName() == u"wayland"_s; }
 
 } // namespace
 
@@ -107,8 +115,17 @@ DataEntryWindow *tst_PaperView::open(WillType type)
 {
     m_windows->show(type);
     auto *window = static_cast<DataEntryWindow *>(m_windows->openWindow(type));
-    if (!QTest::qWaitForWindowActive(window))
+    if (onWayland()) {
+        // Only the compositor gives a window the keyboard, and the headless
+        // one has none to give: the test hands it over, as a click into the
+        // window would.
+        if (QTest::qWaitForWindowExposed(window))
+            QApplication::setActiveWindow(window);
+        else
+            qWarning("window not shown");
+    } else if (!QTest::qWaitForWindowActive(window)) {
         qWarning("window not active");
+    }
     return window;
 }
 
@@ -197,17 +214,25 @@ void tst_PaperView::followsEveryWindowAndLeavesTheKeyboard()
     QCOMPARE(QApplication::activeWindow(), single);
     QCOMPARE(single->paperView()->windowTitle(),
              u"Viewing A Document: Single Person, Everything To Parents"_s);
-    // Beside its window where the screen has room: right, else left, else
-    // over the lower part of the screen.
-    const QRect available = single->screen()->availableGeometry();
-    const QRect entry = single->frameGeometry();
-    const QRect placed = single->paperView()->frameGeometry();
-    if (available.right() - entry.right() >= 260)
-        QVERIFY(placed.left() > entry.right());
-    else if (entry.left() - available.left() >= 260)
-        QVERIFY(placed.right() < entry.left());
-    else
-        QVERIFY(placed.top() > available.center().y());
+    if (onWayland()) {
+        // The compositor places every window; what the view can be promised
+        // is to be a window of its own, never a dialog kept over its window.
+        qInfo("on Wayland the compositor places the view: its place beside the window is "
+              "not checked");
+        QCOMPARE(single->paperView()->windowHandle()->transientParent(), nullptr);
+    } else {
+        // Beside its window where the screen has room: right, else left, else
+        // over the lower part of the screen.
+        const QRect available = single->screen()->availableGeometry();
+        const QRect entry = single->frameGeometry();
+        const QRect placed = single->paperView()->frameGeometry();
+        if (available.right() - entry.right() >= 260)
+            QVERIFY(placed.left() > entry.right());
+        else if (entry.left() - available.left() >= 260)
+            QVERIFY(placed.right() < entry.left());
+        else
+            QVERIFY(placed.top() > available.center().y());
+    }
 
     // WHEN a name is typed into one window
     QTest::keyClicks(single->findChild<QWidget *>(u"Text2"_s), u"Ann Lee"_s);

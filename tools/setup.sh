@@ -24,6 +24,9 @@ packages=(
     cups cups-client cups-bsd cups-filters poppler-utils mupdf-tools
     # a display for screenshots and end-to-end runs
     xvfb xauth xdotool
+    # Wayland: Qt's plugin for it, and a compositor that runs without a screen
+    # for the window tests
+    qt6-wayland weston
     # packaging and checking the desktop entry and metadata
     dpkg-dev desktop-file-utils appstream
 )

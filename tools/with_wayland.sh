@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Runs a command as a client of a Wayland compositor of its own, and stops the
+# compositor afterwards, waiting until it is gone.
+#   with_wayland.sh COMMAND [ARGUMENTS...]
+#
+# The compositor is weston on its headless backend: it needs no screen, no GPU
+# and no input device, and draws into memory with its CPU renderer. It listens
+# in a runtime folder of its own, so two of these never share a socket, and
+# the command is told only of this compositor: no X display is left for Qt to
+# fall back on.
+set -euo pipefail
+(($# > 0)) || { echo "usage: with_wayland.sh COMMAND [ARGUMENTS...]" >&2; exit 2; }
+
+# Wayland clients and the compositor insist on a runtime folder only its owner
+# may enter.
+dir=$(mktemp -d)
+chmod 0700 "$dir"
+socket=wayland-quillmere
+weston=
+stop() {
+    if [[ -n $weston ]]; then
+        kill "$weston" 2>/dev/null || true
+        wait "$weston" 2>/dev/null || true
+    fi
+    rm -rf "$dir"
+}
+trap stop EXIT
+# Stopped from outside (a test's time limit), the compositor is stopped too.
+trap 'exit 143' TERM
+trap 'exit 130' INT
+
+# A screen as large as the virtual X display's; no weston.ini of the machine
+# or the user changes what the tests see, and the desktop never goes idle
+# and locks during a long test.
+env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET XDG_RUNTIME_DIR="$dir" \
+    weston --backend=headless-backend.so --use-pixman --width=1280 --height=1024 \
+    --socket="$socket" --no-config --idle-time=0 --log="$dir/weston.log" \
+    </dev/null >/dev/null 2>&1 &
+weston=$!
+for _ in $(seq 600); do
+    [[ -S $dir/$socket ]] && break
+    kill -0 "$weston" 2>/dev/null || break
+    sleep 0.05
+done
+if [[ ! -S $dir/$socket ]] || ! kill -0 "$weston" 2>/dev/null; then
+    echo "with_wayland: the compositor did not start: it ended, or had no socket after 30 s:" >&2
+    cat "$dir/weston.log" >&2 2>/dev/null || true
+    exit 1
+fi
+
+# The headless compositor has no seat: no keyboard, no pointer. Qt's input
+# context for weston's text-input protocol reaches for the seat's keyboard at
+# every key and crashes without one, so the clients type through Qt's own
+# compose context, as they do on X11; the tests' keys go to the widgets
+# directly, never through the compositor.
+status=0
+env -u DISPLAY -u WAYLAND_SOCKET XDG_RUNTIME_DIR="$dir" WAYLAND_DISPLAY="$socket" \
+    QT_QPA_PLATFORM=wayland QT_IM_MODULE=compose "$@" </dev/null || status=$?
+if ! kill -0 "$weston" 2>/dev/null; then
+    echo "with_wayland: the compositor ended while the command ran" >&2
+    ((status != 0)) || status=1
+fi
+if ((status != 0)) && [[ -s $dir/weston.log ]]; then
+    echo "with_wayland: what the compositor reported:" >&2
+    cat "$dir/weston.log" >&2
+fi
+exit "$status"
