@@ -150,6 +150,16 @@ PPD
 
 start_server
 # lpadmin warns that drivers are deprecated; the warning is all it says.
-lpadmin -p quillmere-test -E -v "file://$dir/out/job.pdf" -P "$dir/ppd/quillmere-test.ppd" \
+# A server that has only just started may drop the first connection on a slow,
+# busy machine: each step is tried again a few times before it counts.
+retry() {
+    local try
+    for try in 1 2 3 4 5; do
+        "$@" && return 0
+        sleep 0.5
+    done
+    return 1
+}
+retry lpadmin -p quillmere-test -E -v "file://$dir/out/job.pdf" -P "$dir/ppd/quillmere-test.ppd" \
     -o "PageSize=$paper" 2> >(grep -v deprecated >&2)
-lpadmin -d quillmere-test
+retry lpadmin -d quillmere-test
