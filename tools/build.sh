@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configures and builds one preset (dev by default, or asan).
+# Configures and builds one preset (dev by default, asan, or program).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset=${1:-dev}
