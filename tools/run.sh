@@ -22,16 +22,19 @@ tools/setup_printer.sh
 
 # Once configured, the build reconfigures itself when a CMakeLists.txt changes;
 # only a change of the presets needs configuring again from here. Skipping it
-# keeps a second start quick.
-if [[ ! -f $build_dir/build.ninja || CMakePresets.json -nt $build_dir/CMakeCache.txt ]]; then
+# keeps a second start quick. CMake leaves its own files untouched when nothing
+# in them changes, so a stamp of our own says when the presets were last read.
+stamp=$build_dir/presets-read
+if [[ ! -f $build_dir/build.ninja || ! -f $stamp || CMakePresets.json -nt $stamp ]]; then
     say "configuring the build in $build_dir (a few seconds)"
     cmake --preset "$preset" >/dev/null
+    touch "$stamp"
 fi
 
 if [[ -x $program ]]; then
     say "bringing the program up to date (a second; longer only if the sources changed)"
 else
-    say "building the program (about two minutes the first time; the [n/N] count shows how far it is)"
+    say "building the program (about two minutes on two cores, the first time; [n/N] counts the steps)"
 fi
 cmake --build --preset "$preset"
 

@@ -31,11 +31,15 @@ packages=(
     dpkg-dev desktop-file-utils appstream
 )
 
+# One question to the package database for all of them: asked one by one,
+# they took most of a second start of the program.
+declare -A installed=()
+while read -r package status; do
+    [[ $status == "install ok installed" ]] && installed[$package]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q '^install ok installed$'; then
-        missing+=("$package")
-    fi
+    [[ -n ${installed[$package]:-} ]] || missing+=("$package")
 done
 
 if ((${#missing[@]} == 0)); then
