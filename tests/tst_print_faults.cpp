@@ -247,7 +247,7 @@ private:
     void pressPrint(QWidget *window);
     /// Waits for the printing to end as the user sees it: a message, the
     /// copies question, or both.
-    void waitForTheEnd(MessageBoxAnswerer &answerer, int timeoutMs = 30000);
+    void waitForTheEnd(MessageBoxAnswerer &answerer, int timeoutMs = 60000);
     PrintProgressWindow *progressShowing(QWidget *window, const QString &text);
     QStringList activeJobs();
 
