@@ -7,6 +7,7 @@
 #include "will_particulars_model.h"
 #include "will_printer.h"
 #include "will_windows.h"
+#include "window_platform.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -90,10 +91,6 @@ private:
     const WillParticularsModel &m_record;
     QObject m_printings;
 };
-
-/// Whether the windows are on Wayland, where the compositor alone places
-/// windows, moves the pointer and hands out the keyboard.
-bool onWayland() { return QGuiApplication::platformName() == u"wayland"_s; }
 
 } // namespace
 
@@ -186,17 +183,7 @@ DataEntryWindow *tst_DataEntryWindow::open(WillType type)
 {
     m_windows->show(type);
     auto *window = static_cast<DataEntryWindow *>(m_windows->openWindow(type));
-    if (onWayland()) {
-        // Only the compositor gives a window the keyboard, and the headless
-        // one has none to give: the test hands it over, as a click into the
-        // window would.
-        if (QTest::qWaitForWindowExposed(window))
-            QApplication::setActiveWindow(window);
-        else
-            qWarning("window not shown");
-    } else if (!QTest::qWaitForWindowActive(window)) {
-        qWarning("window not active");
-    }
+    waitForKeyboard(window);
     return window;
 }
 

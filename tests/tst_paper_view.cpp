@@ -11,6 +11,7 @@
 #include "will_particulars_model.h"
 #include "will_printer.h"
 #include "will_windows.h"
+#include "window_platform.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -62,10 +63,6 @@ QPageLayout paperOf(const QString &name)
             QPageLayout::Portrait, QMarginsF(18, 18, 18, 18), QPageLayout::Point};
 }
 
-/// Whether the windows are on Wayland, where the compositor alone places
-/// windows and hands out the keyboard.
-bool onWayland() { return QGuiApplication::platformName() == u"wayland"_s; }
-
 } // namespace
 
 class tst_PaperView : public QObject {
@@ -115,17 +112,7 @@ DataEntryWindow *tst_PaperView::open(WillType type)
 {
     m_windows->show(type);
     auto *window = static_cast<DataEntryWindow *>(m_windows->openWindow(type));
-    if (onWayland()) {
-        // Only the compositor gives a window the keyboard, and the headless
-        // one has none to give: the test hands it over, as a click into the
-        // window would.
-        if (QTest::qWaitForWindowExposed(window))
-            QApplication::setActiveWindow(window);
-        else
-            qWarning("window not shown");
-    } else if (!QTest::qWaitForWindowActive(window)) {
-        qWarning("window not active");
-    }
+    waitForKeyboard(window);
     return window;
 }
 

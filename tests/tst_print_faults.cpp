@@ -8,6 +8,7 @@
 #include "will_printer.h"
 #include "will_window_factory.h"
 #include "will_windows.h"
+#include "window_platform.h"
 
 #include "print_progress_window.h"
 
@@ -195,10 +196,6 @@ QString jobAttribute(int job, const char *name)
     httpClose(http);
     return value;
 }
-
-/// Whether the windows are on Wayland, where the compositor alone places
-/// windows and hands out the keyboard.
-bool onWayland() { return QGuiApplication::platformName() == u"wayland"_s; }
 
 /// Hands the keyboard to each window as it appears, as a compositor with a
 /// keyboard does; on Wayland only the compositor may, and the headless one

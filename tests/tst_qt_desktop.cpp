@@ -1,4 +1,5 @@
 #include "failure.h"
+#include "planted_program.h"
 #include "qt_desktop.h"
 
 #include <QApplication>
@@ -236,15 +237,7 @@ void tst_QtDesktop::programsAreFoundAtLaunchOnTheAbsolutePath()
     // "bin" under it, the program started from there with only the
     // relative PATH entries
     QTemporaryDir start;
-    QVERIFY(QDir(start.path()).mkdir(u"bin"_s));
-    for (const QString &planted :
-         {start.filePath(u"soffice"_s), start.filePath(u"bin/soffice"_s)}) {
-        QFile script(planted);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\n: > \"$(/usr/bin/dirname \"$0\")/planted-ran\"\n");
-        script.close();
-        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    }
+    QVERIFY(plantProgram(start.path(), u"soffice"_s));
     WorkingDirectory startedFrom(start.path());
     std::optional<PathFor> path(std::in_place, relativeEntries);
     QtProgramLauncher launcher(QtProgramLauncher::desktopMappings(u"/opt/q"_s));
@@ -308,14 +301,7 @@ void tst_QtDesktop::aLaunchedProgramSearchesNoRelativeDirectory()
     // "bin" under it, a PATH that leads there first, and a word processor
     // that looks "uname" up by name, as LibreOffice's start-up script does
     QTemporaryDir start;
-    QVERIFY(QDir(start.path()).mkdir(u"bin"_s));
-    for (const QString &planted : {start.filePath(u"uname"_s), start.filePath(u"bin/uname"_s)}) {
-        QFile script(planted);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\n: > \"$(/usr/bin/dirname \"$0\")/planted-ran\"\n");
-        script.close();
-        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    }
+    QVERIFY(plantProgram(start.path(), u"uname"_s));
     QTemporaryDir tools;
     QFile office(tools.filePath(u"soffice"_s));
     QVERIFY(office.open(QIODevice::WriteOnly));

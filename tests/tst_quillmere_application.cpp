@@ -1,5 +1,6 @@
 #include "desktop_doubles.h"
 #include "failure.h"
+#include "planted_program.h"
 #include "quillmere_application.h"
 
 #include <QCommonStyle>
@@ -396,14 +397,7 @@ void tst_QuillmereApplication::startUpDropsRelativeSearchPaths()
     // GIVEN a planted "uname" in the working directory and in a relative
     // "bin" under it, and a PATH that leads to them
     QTemporaryDir start;
-    QVERIFY(QDir(start.path()).mkdir(u"bin"_s));
-    for (const QString &planted : {start.filePath(u"uname"_s), start.filePath(u"bin/uname"_s)}) {
-        QFile script(planted);
-        QVERIFY(script.open(QIODevice::WriteOnly));
-        script.write("#!/bin/sh\n: > \"$(/usr/bin/dirname \"$0\")/planted-ran\"\n");
-        script.close();
-        QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    }
+    QVERIFY(plantProgram(start.path(), u"uname"_s));
     const VariableFor searched("PATH", path.toLocal8Bit());
 
     // WHEN the program starts up, and later starts a program from that
