@@ -1,6 +1,9 @@
 #include "print_run.h"
 
 #include "failure.h"
+#include "will_doubts.h"
+
+#include <QDate>
 
 #include <algorithm>
 
@@ -105,12 +108,42 @@ PrintRun::PrintRun(PrinterPort &printer, MousePointer &pointer, MessageBox &mess
 
 PrintOutcome PrintRun::print(const WillDocument &document, const WillParticulars &particulars)
 {
+    const PrintOutcome vetted = vet(document, particulars, m_messages);
+    return vetted == PrintOutcome::Printed ? printVetted(document, particulars) : vetted;
+}
+
+PrintOutcome PrintRun::vet(const WillDocument &document, const WillParticulars &particulars,
+                           MessageBox &messages)
+{
+    QString refusal;
+    QList<Doubt> asked;
+    if (const QList<Particular> blanks = blankParticulars(document, particulars);
+        !blanks.isEmpty())
+        refusal = blankMessage(document, blanks);
+    for (const Doubt &doubt : willDoubts(document, particulars, QDate::currentDate())) {
+        if (doubt.kind == Doubt::Kind::Asked)
+            asked.append(doubt);
+        else
+            refusal += (refusal.isEmpty() ? QString() : u"\n\n"_s) + doubt.words;
+    }
+    if (!refusal.isEmpty()) {
+        messages.show(refusal, MessageStyle::OkExclamation, refusalTitle.toString());
+        return PrintOutcome::Refused;
+    }
+    for (const Doubt &doubt : asked) {
+        if (messages.show(doubt.words, MessageStyle::YesNoStopNoDefault, questionTitle.toString())
+            != MessageAnswer::Yes)
+            return PrintOutcome::Refused;
+    }
+    return PrintOutcome::Printed;
+}
+
+PrintOutcome PrintRun::printVetted(const WillDocument &document,
+                                   const WillParticulars &particulars)
+{
     PrintOutcome outcome = PrintOutcome::Printed;
     try {
         m_pointer.setPointer(PointerShape::Busy);
-        if (const QList<Particular> blanks = blankParticulars(document, particulars);
-            !blanks.isEmpty())
-            throw Refusal(blankMessage(document, blanks));
         // Bold and italic are left as they are: the first lines of every will
         // are empty, and the title sets both itself.
         m_printer.setFontName(m_referenceFont.referenceFontName());
@@ -153,6 +186,9 @@ void PrintRun::printPages(const WillDocument &document, const QList<ComposedPage
                 throw Refusal(tooLongMessage(document, line, tooLong.charactersThatFit()));
             } catch (const UnprintableCharacters &unprintable) {
                 throw Refusal(unprintableMessage(document, line, unprintable.positions()));
+            } catch (const NoFixedPitchFace &noFace) {
+                // The computer lacks a font, not the printer: nothing was sent.
+                throw Refusal(noFace.message());
             }
         }
         if (page + 1 < pages.size())

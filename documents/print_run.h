@@ -35,9 +35,21 @@ public:
     PrintRun(PrinterPort &printer, MousePointer &pointer, MessageBox &messages,
              const ReferenceFontSource &referenceFont);
 
-    /// A will with a blank where a particular belongs, or a line too wide for
-    /// the paper, is refused before anything reaches the printer.
+    /// The title over a question Print asks before it prints.
+    static constexpr QStringView questionTitle = u"Print This Will?";
+
+    /// vet, then printVetted: a will with a blank where a particular belongs,
+    /// a doubt Print refuses, or a line too wide for the paper is refused
+    /// before anything reaches the printer.
     PrintOutcome print(const WillDocument &document, const WillParticulars &particulars);
+    /// Refuses a will with a blank or a doubt that Print refuses, saying why,
+    /// and asks about each doubt that Print asks about, No the default.
+    /// Printed if the will may go to the printer, else Refused; nothing
+    /// reaches the printer port.
+    static PrintOutcome vet(const WillDocument &document, const WillParticulars &particulars,
+                            MessageBox &messages);
+    /// Sends a will already vetted; only the printer port can refuse it now.
+    PrintOutcome printVetted(const WillDocument &document, const WillParticulars &particulars);
     /// Sends the will's lines, fonts and pages to the printer port exactly as
     /// print does, but checks nothing and tells nothing: for a port that shows
     /// the will instead of printing it. A failure of the port is raised.

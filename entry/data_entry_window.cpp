@@ -5,10 +5,13 @@
 #include "paper_view.h"
 #include "program_icon.h"
 #include "twips.h"
+#include "will_documents.h"
+#include "will_doubts.h"
 #include "will_particulars_model.h"
 #include "will_printer.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -100,6 +103,7 @@ DataEntryWindow::DataEntryWindow(const WillTypeRow &row, WillParticularsModel &p
     , m_messages(desktop.messages, this)
     , m_printer(printer)
     , m_paper(paper)
+    , m_document(willDocument(row.type))
 {
     setObjectName(row.window.toString());
     setWindowTitle(row.caption.toString());
@@ -144,6 +148,8 @@ DataEntryWindow::DataEntryWindow(const WillTypeRow &row, WillParticularsModel &p
     // another window shows in this one at once.
     applyPrintRule();
     connect(&m_particulars, &WillParticularsModel::changed, this, &DataEntryWindow::showParticular);
+    connect(&m_particulars, &WillParticularsModel::changed, this,
+            &DataEntryWindow::showDoubtOfFocusedBox);
 
     // Opening: centred as the main window is, the scope text in its box.
     move(twips::toPixels(twips::centredTopLeft(desktop.screen.sizeInTwips(), row.size)));
@@ -366,6 +372,9 @@ bool DataEntryWindow::eventFilter(QObject *watched, QEvent *event)
             }
         }
     }
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        QMetaObject::invokeMethod(this, &DataEntryWindow::showDoubtOfFocusedBox,
+                                  Qt::QueuedConnection);
     if (event->type() != QEvent::MouseMove)
         return QWidget::eventFilter(watched, event);
     const auto found = m_tracked.constFind(watched);
@@ -408,6 +417,31 @@ void DataEntryWindow::showHelp(QStringView text, bool show)
         m_help->setPlainText(text.toString());
     if (show)
         m_help->show();
+}
+
+void DataEntryWindow::showDoubtOfFocusedBox()
+{
+    // While a box has the keyboard, the help line says what Print would
+    // refuse or ask about in it, in Print's own words.
+    QString words;
+    for (std::size_t index = 0; index < m_boxes.size(); ++index) {
+        if (m_boxes[index] == nullptr || !m_boxes[index]->hasFocus())
+            continue;
+        for (const Doubt &doubt : willDoubts(m_document, m_particulars.particulars(),
+                                             QDate::currentDate())) {
+            if (doubt.particular == Particular(index)) {
+                words = doubt.words;
+                break;
+            }
+        }
+    }
+    if (!words.isEmpty()) {
+        showHelp(words, true);
+        m_helpShowsDoubt = true;
+    } else if (m_helpShowsDoubt) {
+        m_helpShowsDoubt = false;
+        m_help->hide();
+    }
 }
 
 void DataEntryWindow::showParticular(Particular particular)

@@ -60,6 +60,7 @@ private:
     void track(QWidget *widget, Hover hover, Particular particular = Particular::TestatorName);
     void showHelp(QStringView text, bool show);
     void showParticular(Particular particular);
+    void showDoubtOfFocusedBox();
     void flattenName(QPlainTextEdit *edit);
     void moveToNextBox(QWidget *box);
     void applyPrintRule();
@@ -84,6 +85,8 @@ private:
     };
     QHash<QObject *, Tracked> m_tracked;
     QTextEdit *m_help = nullptr;
+    bool m_helpShowsDoubt = false; ///< the help line says what Print would do with a box
+    WillDocument m_document; ///< of this window's will type, for its doubts
     QWidget *m_print = nullptr;
     QLineEdit *m_referenceBox = nullptr;
     QList<QWidget *> m_tabOrder;

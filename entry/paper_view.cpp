@@ -2,7 +2,7 @@
 
 #include "default_paper.h"
 #include "print_run.h"
-#include "signing_date.h"
+#include "will_doubts.h"
 #include "will_documents.h"
 #include "will_particulars_model.h"
 
@@ -40,7 +40,7 @@ constexpr qint64 handedFocusWithin = 1500;
 const QColor blankColour(255, 214, 0, 110);
 const QColor noteColour(0, 70, 170);
 const QColor refusedColour(200, 0, 0);
-const QColor dateColour(170, 90, 0);
+const QColor askedColour(170, 90, 0);
 
 /// A page of the view as assistive technology meets it: a document whose
 /// text is the page's lines, in order.
@@ -210,8 +210,8 @@ private:
                 drawNote(mark.words, line.baseline + metrics.descent() + note.height(),
                          refusedColour);
                 break;
-            case Mark::Kind::Date:
-                drawNote(mark.words, line.baseline + metrics.descent() + note.height(), dateColour);
+            case Mark::Kind::Asked:
+                drawNote(mark.words, line.baseline + metrics.descent() + note.height(), askedColour);
                 break;
             }
         }
@@ -377,21 +377,31 @@ void PaperView::relayout()
                                     u"condensed to %1%"_s.arg(qRound(line.condensed * 100))});
                 break;
             }
-            const bool testimonium = std::any_of(
-                text.particulars.cbegin(), text.particulars.cend(), [](const ParticularSpan &span) {
-                    return span.particular == Particular::SigningYear;
-                });
-            if (testimonium) {
-                for (const QString &note : signingDateNotes(
-                         particulars[Particular::SigningDay], particulars[Particular::SigningMonth],
-                         particulars[Particular::SigningYear], QDate::currentDate()))
-                    m_marks.append({Mark::Kind::Date, int(page), int(index), 0, note});
+        }
+    }
+    // What Print would refuse or ask about, on the first line holding the box
+    // to mend, in Print's own words.
+    for (const Doubt &doubt : willDoubts(m_document, particulars, QDate::currentDate())) {
+        const Mark::Kind kind
+            = doubt.kind == Doubt::Kind::Refused ? Mark::Kind::Refused : Mark::Kind::Asked;
+        bool marked = false;
+        for (qsizetype page = 0; !marked && page < m_layout.pages.size() && page < m_composed.size();
+             ++page) {
+            const ComposedPage &composed = m_composed.at(page);
+            for (qsizetype index = 0; !marked && index < composed.size(); ++index) {
+                const QList<ParticularSpan> &spans = composed.at(index).particulars;
+                if (std::any_of(spans.cbegin(), spans.cend(), [&](const ParticularSpan &span) {
+                        return span.particular == doubt.particular;
+                    })) {
+                    m_marks.append({kind, int(page), int(index), 0, doubt.words});
+                    marked = true;
+                }
             }
         }
     }
     QStringList notes;
     for (const Mark &mark : std::as_const(m_marks)) {
-        if (mark.kind == Mark::Kind::Refused || mark.kind == Mark::Kind::Date)
+        if (mark.kind == Mark::Kind::Refused || mark.kind == Mark::Kind::Asked)
             notes << mark.words;
     }
     m_notes->setText(notes.join(u'\n'));
@@ -414,8 +424,8 @@ QStringList PaperView::marks() const
         case Mark::Kind::Refused:
             words << u"refused: "_s + mark.words;
             break;
-        case Mark::Kind::Date:
-            words << u"date: "_s + mark.words;
+        case Mark::Kind::Asked:
+            words << u"asked: "_s + mark.words;
             break;
         }
     }
@@ -495,6 +505,8 @@ void PaperView::updateStatus()
                          .arg(std::max<qsizetype>(1, m_layout.pages.size()));
     if (!m_assumed.isEmpty())
         status += u"   \u2014   "_s + m_assumed;
+    if (!m_layout.fixedPitch)
+        status += u"   \u2014   "_s + NoFixedPitchFace().message();
     m_status->setText(status);
 }
 

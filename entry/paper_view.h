@@ -62,7 +62,7 @@ protected:
 private:
     /// Something the view marks on a page, never on the paper.
     struct Mark {
-        enum class Kind { Blank, Condensed, Refused, Date };
+        enum class Kind { Blank, Condensed, Refused, Asked };
         Kind kind;
         int page;
         int line;

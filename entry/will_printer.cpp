@@ -68,6 +68,14 @@ public:
 
     void start()
     {
+        // What was typed is vetted at the press, before the printer is asked
+        // anything: a refusal or a No needs no printer and no progress window.
+        if (PrintRun::vet(willDocument(m_type), m_particulars.particulars(), m_messages)
+            != PrintOutcome::Printed) {
+            QMetaObject::invokeMethod(
+                this, [this] { end(PrintOutcome::Refused); }, Qt::QueuedConnection);
+            return;
+        }
         m_desktop.pointer.setPointer(PointerShape::Busy);
         m_slow.start();
         m_job->start();
@@ -78,8 +86,9 @@ private:
     {
         QtPrinterPort port = QtPrinterPort::forPage(page);
         PointerLeftAlone pointer;
-        const PrintOutcome painted = PrintRun(port, pointer, m_messages, m_font)
-                                         .print(willDocument(m_type), m_particulars.particulars());
+        const PrintOutcome painted
+            = PrintRun(port, pointer, m_messages, m_font)
+                  .printVetted(willDocument(m_type), m_particulars.particulars());
         if (painted != PrintOutcome::Printed) {
             // The run has told the user why: nothing goes to the printer.
             m_job->abandon();

@@ -238,9 +238,18 @@ DefaultQueue::DefaultQueue(const std::atomic<bool> *abandoned)
             throw Failure(u"The print server stopped before the will could be sent; nothing was "
                           u"printed. "_s
                           + checkAndPrintAgain);
-        case Session::Trouble::Refused:
-            throw Failure(u"There is no default printer. Choose a default printer in the "
-                          u"desktop's printer settings and try again."_s);
+        case Session::Trouble::Refused: {
+            // A default named by the user's own settings (~/.cups/lpoptions,
+            // LPDEST or PRINTER) that does not exist hides the system's
+            // default: the print system's reason says which setting it is.
+            QString reason = Session::serverReason();
+            if (reason.endsWith(u'.'))
+                reason.chop(1);
+            const bool plain = reason.isEmpty() || reason == u"No default destination"_s;
+            throw Failure(u"There is no default printer%1. Choose a default printer in the "
+                          u"desktop's printer settings and try again."_s.arg(
+                              plain ? QString() : u" (%1)"_s.arg(reason)));
+        }
         }
     }
 

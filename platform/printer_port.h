@@ -76,3 +76,17 @@ private:
     QString m_line;
     QList<qsizetype> m_positions;
 };
+
+/// No installed face sets every character of a will in the same width, so the
+/// columns of the will cannot be kept. Raised by printLine, before anything of
+/// the document has been sent.
+class NoFixedPitchFace : public Failure {
+public:
+    NoFixedPitchFace()
+        : Failure(QStringLiteral(
+            "No font on this computer gives every letter the same width, and a will's columns "
+            "cannot be kept without one, so the will cannot be printed. Install the Liberation "
+            "Mono font (the Debian package fonts-liberation2) and print again."))
+    {
+    }
+};

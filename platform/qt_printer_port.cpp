@@ -9,11 +9,14 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QMutex>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -124,19 +127,92 @@ void QtPrinterPort::setItalic(bool on)
     m_font.reset();
 }
 
-QFont QtPrinterPort::paintingFont(const QString &family, double points, bool bold, bool italic)
+const QStringList &QtPrinterPort::fixedPitchFaces()
 {
-    QFont font(family);
+    // Liberation Mono is installed with the program and has every Latin
+    // letter; the others are the fixed-pitch faces a Debian desktop most often
+    // has, in the order they cover the most scripts.
+    static const QStringList faces{u"Liberation Mono"_s,   u"DejaVu Sans Mono"_s,
+                                   u"Noto Mono"_s,         u"Nimbus Mono PS"_s,
+                                   u"FreeMono"_s,          u"Noto Sans Mono"_s};
+    return faces;
+}
+
+bool QtPrinterPort::hasEqualAdvances(const QString &family)
+{
+    // Measured large and unhinted, so that a difference of a fraction of a
+    // point shows. A letter the face lacks is drawn from a fallback face and
+    // then rarely keeps the cell: that counts against the face too.
+    for (const bool bold : {false, true}) {
+        for (const bool italic : {false, true}) {
+            QFont font(family);
+            font.setPixelSize(200);
+            font.setBold(bold);
+            font.setItalic(italic);
+            font.setKerning(false);
+            font.setHintingPreference(QFont::PreferNoHinting);
+            const QFontMetricsF metrics(font);
+            const double cell = metrics.horizontalAdvance(u' ');
+            if (cell <= 0)
+                return false;
+            for (char16_t c = 0x21; c < 0x7f; ++c) {
+                if (std::abs(metrics.horizontalAdvance(QChar(c)) - cell) > cell * 1e-3)
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+std::optional<QString> QtPrinterPort::fixedPitchFamily(const QString &asked,
+                                                       const QStringList &candidates)
+{
+    // Asked once for each face: the answer holds while the program runs.
+    static QMutex guard;
+    static QHash<QString, std::optional<QString>> chosen;
+    const QString key = asked + u'\n' + candidates.join(u'\n');
+    const QMutexLocker locked(&guard);
+    if (const auto found = chosen.constFind(key); found != chosen.cend())
+        return *found;
+    std::optional<QString> family;
+    // The face the will asks for, as the desktop resolves it ("Courier New" to
+    // a metric-compatible face), if its columns are really even; else the
+    // first face of the list that is installed and even. Never whatever the
+    // desktop's monospace alias happens to name: some of those are
+    // "dual-spacing" faces whose letters are not all one width.
+    if (hasEqualAdvances(asked)) {
+        family = asked;
+    } else {
+        const QStringList installed = QFontDatabase::families();
+        for (const QString &candidate : candidates) {
+            if (installed.contains(candidate, Qt::CaseInsensitive) && hasEqualAdvances(candidate)) {
+                family = candidate;
+                break;
+            }
+        }
+    }
+    chosen.insert(key, family);
+    return family;
+}
+
+void QtPrinterPort::setFixedPitchFaces(QStringList faces)
+{
+    m_fixedPitchFaces = std::move(faces);
+    m_font.reset();
+}
+
+QFont QtPrinterPort::paintingFont(const QString &family, double points, bool bold, bool italic,
+                                  const QStringList &candidates)
+{
+    // Columns are counted in characters: a proportional face would scatter
+    // them. Where no face with even columns is installed, the face asked for
+    // is returned, and printLine refuses the will.
+    QFont font(fixedPitchFamily(family, candidates).value_or(family));
     font.setStyleHint(QFont::TypeWriter);
     font.setPointSizeF(points);
     font.setBold(bold);
     font.setItalic(italic);
     font.setKerning(false);
-    // Columns are counted in characters: a proportional face would scatter them.
-    if (!QFontInfo(font).fixedPitch()) {
-        const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setFamilies({fixed.family()});
-    }
     return font;
 }
 
@@ -252,7 +328,14 @@ void QtPrinterPort::printLine(const QString &text)
     if (!m_font) {
         // Sized in the paper's dots, so that a painter scaled to any screen
         // draws it exactly as the paper has it.
-        m_font = paintingFont(m_family, m_points, m_bold, m_italic);
+        if (!fixedPitchFamily(m_family, m_fixedPitchFaces)) {
+            if (m_target != Target::View) {
+                closeDocument();
+                throw NoFixedPitchFace();
+            }
+            m_noFixedPitchFace = true;
+        }
+        m_font = paintingFont(m_family, m_points, m_bold, m_italic, m_fixedPitchFaces);
         m_font->setPixelSize(qRound(m_points * resolution / 72.0));
     }
     try {
@@ -315,6 +398,7 @@ void QtPrinterPort::openDocument()
 void QtPrinterPort::closeDocument()
 {
     m_open = false;
+    m_noFixedPitchFace = false;
     m_pages.clear();
     m_writer.reset();
     m_buffer.reset();
@@ -337,7 +421,8 @@ void QtPrinterPort::endDocument()
         // the paper would have it.
         QList<Page> placed = pages;
         place(*writer, placed);
-        m_layout = {writer->pageLayout(), resolution, placed};
+        m_layout = {writer->pageLayout(), resolution, placed,
+                    !std::exchange(m_noFixedPitchFace, false)};
         return;
     }
     checkSpacing(*writer, pages);

@@ -36,6 +36,9 @@ struct PaperLayout {
     QPageLayout page;
     int resolution = 0; ///< dots per inch of the lines' measures
     QList<QList<PaperLine>> pages;
+    /// False where no installed face keeps the columns even: Print refuses
+    /// the will, and the lines are laid out in the face asked for.
+    bool fixedPitch = true;
 };
 
 /// The printer port on Qt's PDF writer and the print system. A document's
@@ -101,9 +104,24 @@ public:
     void newPage() override;
     void endDocument() override;
 
-    /// The font a line in the given style is painted in: the named face if it
-    /// has a fixed pitch, else the system's fixed-pitch face.
-    static QFont paintingFont(const QString &family, double points, bool bold, bool italic);
+    /// The fixed-pitch faces tried, in order, when the face a will asks for
+    /// does not keep its columns even.
+    static const QStringList &fixedPitchFaces();
+    /// Whether every printable ASCII character of the face, as the desktop
+    /// resolves its name, takes the same width, in each of its four styles.
+    static bool hasEqualAdvances(const QString &family);
+    /// The face a will asking for the given one is painted in: that face if
+    /// its advances are equal, else the first installed candidate whose are;
+    /// nothing if there is none.
+    static std::optional<QString> fixedPitchFamily(const QString &asked,
+                                                   const QStringList &candidates
+                                                   = fixedPitchFaces());
+    /// The faces this port falls back on, in place of fixedPitchFaces.
+    void setFixedPitchFaces(QStringList faces);
+    /// The font a line in the given style is painted in, in the face that
+    /// fixedPitchFamily chooses (or the one asked for, where there is none).
+    static QFont paintingFont(const QString &family, double points, bool bold, bool italic,
+                              const QStringList &candidates = fixedPitchFaces());
     /// The text as painted: every control character (a line break typed into a
     /// name, a tab) becomes a space, so that a line never takes more than one
     /// line of the page.
@@ -147,6 +165,8 @@ private:
     bool m_bold = false;
     bool m_italic = false;
     std::optional<QFont> m_font; ///< of the lines printed next, once resolved
+    bool m_noFixedPitchFace = false; ///< in the view's document being laid out
+    QStringList m_fixedPitchFaces = fixedPitchFaces();
 
     // The open document: the queue it goes to, and the PDF it is painted into.
     bool m_open = false;

@@ -35,7 +35,9 @@ private slots:
 
 private:
     /// Prints the will into a PDF file, on paper with 18-point margins;
-    /// returns the messages the run showed.
+    /// returns the messages the run showed. What was typed is not vetted
+    /// first: these are the texts the paper must survive even when Print
+    /// would refuse them for their meaning.
     QStringList print(WillType type, const WillParticulars &particulars, const QString &file,
                       QPageSize::PageSizeId paper);
 
@@ -50,7 +52,8 @@ QStringList tst_BadInput::print(WillType type, const WillParticulars &particular
         file, {QPageSize(paper), QPageLayout::Portrait, QMarginsF(margin, margin, margin, margin)});
     FakeDesktop desktop;
     FixedReferenceFont font;
-    PrintRun(port, desktop.pointer, desktop.messages, font).print(willDocument(type), particulars);
+    PrintRun(port, desktop.pointer, desktop.messages, font)
+        .printVetted(willDocument(type), particulars);
     QStringList prompts;
     for (const auto &shown : desktop.messages.shown)
         prompts << shown.prompt;

@@ -9,6 +9,7 @@
 #include "will_documents.h"
 
 #include <QGuiApplication>
+#include <QDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -42,6 +43,7 @@ void tst_DefaultPrinter::init()
     // Every test starts from a running server with a working default queue.
     QVERIFY(m_server.start());
     m_server.forgetJob();
+    QFile::remove(QDir::home().filePath(u".cups/lpoptions"_s));
 }
 
 void tst_DefaultPrinter::printsOnTheQueuesOwnPaper_data()
@@ -98,6 +100,13 @@ void tst_DefaultPrinter::faultsAreFailures_data()
                        u" && lpadmin -x %1"_s.arg(queue),
                        u"sh"_s, m_server.driver()}
         << u"There is no default printer"_s;
+    // The user's own settings name a default that is gone, hiding the
+    // system's default: the print system's reason names the file.
+    QTest::newRow("personal default that does not exist")
+        << u"sh"_s
+        << QStringList{u"-c"_s,
+                       u"mkdir -p \"$HOME/.cups\" && echo 'Default gone' >\"$HOME/.cups/lpoptions\""_s}
+        << u"There is no default printer (~/.cups/lpoptions"_s;
     QTest::newRow("queue stopped") << u"cupsdisable"_s << QStringList{queue} << u"is stopped"_s;
     QTest::newRow("queue rejecting jobs")
         << u"cupsreject"_s << QStringList{queue} << u"is not accepting jobs"_s;

@@ -133,7 +133,10 @@ void tst_DeliveredFiles::theAffidavitOpensInTheWordProcessor()
         environment.insert(u"HOME"_s, home.path());
         office.setProcessEnvironment(environment);
         office.start(u"soffice"_s,
-                     {u"--headless"_s, u"--convert-to"_s, u"txt:Text"_s, u"--outdir"_s, home.path(),
+                     // In UTF-8 whatever the locale: plain "txt" writes the
+                     // locale's own encoding, and a C locale loses the quotes.
+                     {u"--headless"_s, u"--convert-to"_s, u"txt:Text (encoded):UTF8"_s,
+                      u"--outdir"_s, home.path(),
                       QStringLiteral(QUILLMERE_PROGRAM_DIR "/affid.doc")});
         if (!office.waitForFinished(180000))
             return QString();

@@ -1,4 +1,5 @@
 #include "print_server.h"
+#include "sample_particulars.h"
 #include "printed_pages_check.h"
 #include "will_documents.h"
 #include "will_type_catalogue.h"
@@ -268,9 +269,9 @@ void tst_EndToEnd::typeParticulars(WillType type)
         {Particular::FirstNominee, u"Mary Anne Smith"_s},
         {Particular::AlternateExecutor, u"Peter James Brown"_s},
         {Particular::GuardianName, u"Susan Jane Brown"_s},
-        {Particular::SigningDay, u"Twenty First"_s},
-        {Particular::SigningMonth, u"May"_s},
-        {Particular::SigningYear, u"1996"_s},
+        {Particular::SigningDay, todayInWords().day},
+        {Particular::SigningMonth, todayInWords().month},
+        {Particular::SigningYear, todayInWords().year},
     };
     // Each box in turn, Tab to the next, as the hover help asks.
     for (const std::optional<EntryRow> &entry : row.rows) {

@@ -267,7 +267,7 @@ void tst_PaperView::marksShowOnlyOnTheScreen_data()
                               << u"refused: The name of the person the will is for is too long "
                                  u"to print on this paper: 140 characters"_s;
     QTest::newRow("no such date") << Particular::SigningMonth << u"February"_s
-                                  << u"date: There is no 31 February"_s;
+                                  << u"refused: There is no Thirty First February"_s;
 }
 
 void tst_PaperView::marksShowOnlyOnTheScreen()

@@ -3,6 +3,7 @@
 #include "panel_button.h"
 #include "print_run.h"
 #include "print_server.h"
+#include "sample_particulars.h"
 #include "qt_desktop.h"
 #include "will_particulars_model.h"
 #include "will_printer.h"
@@ -284,7 +285,8 @@ QWidget *tst_PrintFaults::windowWithEverythingTyped()
         return nullptr;
     QTest::keyClicks(QApplication::focusWidget(), u"Ann Lee"_s);
     for (const QString &text :
-         {u"Bo Lee"_s, u"Cy Dee"_s, u"Di Dee"_s, u"First"_s, u"May"_s, u"1996"_s}) {
+         {u"Bo Lee"_s, u"Cy Dee"_s, u"Di Dee"_s, todayInWords().day, todayInWords().month,
+          todayInWords().year}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClicks(QApplication::focusWidget(), text);
     }
@@ -404,7 +406,7 @@ void tst_PrintFaults::faultIsTold()
     // AND the window is open with what was typed, and nothing reached paper
     QCOMPARE(m_windows->openWindow(WillType::WifeChildren), window);
     QCOMPARE(window->findChild<QPlainTextEdit *>(u"Text2"_s)->toPlainText(), u"Ann Lee"_s);
-    QCOMPARE(window->findChild<QLineEdit *>(u"Text8"_s)->text(), u"1996"_s);
+    QCOMPARE(window->findChild<QLineEdit *>(u"Text8"_s)->text(), todayInWords().year);
     QCOMPARE((*m_particulars)[Particular::GuardianName], u"Di Dee"_s);
     QVERIFY(!QFile::exists(m_server.jobFile()));
     QVERIFY(QGuiApplication::overrideCursor() == nullptr); // the pointer is back to normal
@@ -559,7 +561,7 @@ void tst_PrintFaults::whatWasTypedIsRefusedAtTheWindow()
     QCOMPARE(m_server.jobDocuments(), documentsBefore);
     QVERIFY(!QFile::exists(m_server.jobFile()));
     QCOMPARE(m_windows->openWindow(WillType::WifeChildren), window);
-    QCOMPARE(window->findChild<QLineEdit *>(u"Text8"_s)->text(), u"1996"_s);
+    QCOMPARE(window->findChild<QLineEdit *>(u"Text8"_s)->text(), todayInWords().year);
     QVERIFY(QGuiApplication::overrideCursor() == nullptr);
 }
 

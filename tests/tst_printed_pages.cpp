@@ -6,6 +6,8 @@
 #include "sample_particulars.h"
 #include "will_documents.h"
 
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,7 +42,9 @@ private slots:
     void aMegabyteNameIsRefusedQuickly();
     void paintedText_data();
     void paintedText();
+    void bodyFaceIsFixedPitch_data();
     void bodyFaceIsFixedPitch();
+    void noFixedPitchFaceRefusesTheWill();
 
 private:
     QTemporaryDir m_dir;
@@ -162,8 +166,9 @@ void tst_PrintedPages::longParticularOnPaper()
     FakeDesktop desktop;
     FixedReferenceFont font;
 
+    // How the paper takes a long text, whatever Print makes of its meaning.
     PrintRun(port, desktop.pointer, desktop.messages, font)
-        .print(willDocument(WillType::HusbandSimple), particulars);
+        .printVetted(willDocument(WillType::HusbandSimple), particulars);
 
     if (fit == 0) {
         // THEN every character is on the paper, condensed only if it must be
@@ -192,7 +197,7 @@ void tst_PrintedPages::longParticularOnPaper()
     particulars.write(particular, text.left(fit));
     desktop.messages.shown.clear();
     PrintRun(port, desktop.pointer, desktop.messages, font)
-        .print(willDocument(WillType::HusbandSimple), particulars);
+        .printVetted(willDocument(WillType::HusbandSimple), particulars);
     QVERIFY(desktop.messages.shown.isEmpty());
     checkPrintedPages(readPdf(file), compose(willDocument(WillType::HusbandSimple), particulars),
                       printerMargin);
@@ -235,15 +240,68 @@ void tst_PrintedPages::paintedText()
     QCOMPARE(QtPrinterPort::paintedText(text), painted);
 }
 
+void tst_PrintedPages::bodyFaceIsFixedPitch_data()
+{
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<bool>("bold");
+    // Faces a will may ask for, each resolving to whatever the desktop's
+    // fontconfig makes of it: the test must hold whichever that is.
+    QTest::newRow("the reference face") << u"Courier New"_s << false;
+    QTest::newRow("the reference face in bold") << u"Courier New"_s << true;
+    QTest::newRow("a face that does not exist") << u"No Such Face At All"_s << false;
+    QTest::newRow("a serif face") << u"Times New Roman"_s << false;
+    QTest::newRow("a sans-serif face in bold") << u"Liberation Sans"_s << true;
+    QTest::newRow("the desktop's monospace alias") << u"monospace"_s << false;
+}
+
 void tst_PrintedPages::bodyFaceIsFixedPitch()
 {
-    for (const QString &family :
-         {u"Courier New"_s, u"No Such Face At All"_s, u"Times New Roman"_s}) {
-        const QFont font = QtPrinterPort::paintingFont(family, 12, false, false);
-        QVERIFY2(QFontInfo(font).fixedPitch(), qPrintable(family));
+    QFETCH(QString, asked);
+    QFETCH(bool, bold);
+    const QFont font = QtPrinterPort::paintingFont(asked, 12, bold, false);
+    // Measured here, not taken from the font's own claim to a fixed pitch.
+    const QFontMetricsF metrics(font);
+    const double cell = metrics.horizontalAdvance(u'M');
+    QVERIFY(cell > 0);
+    for (char16_t c = 0x20; c < 0x7f; ++c) {
+        QVERIFY2(qAbs(metrics.horizontalAdvance(QChar(c)) - cell) < cell * 1e-3,
+                 qPrintable(u"%1 in %2: '%3'"_s.arg(asked, QFontInfo(font).family(), QChar(c))));
     }
-    QCOMPARE(QFontInfo(QtPrinterPort::paintingFont(u"Courier New"_s, 12, true, false)).family(),
-             u"Liberation Mono"_s);
+}
+
+void tst_PrintedPages::noFixedPitchFaceRefusesTheWill()
+{
+    // GIVEN a will that asks for a proportional face, on a computer where
+    // none of the faces it may fall back on keeps its columns even
+    struct SerifReference final : public ReferenceFontSource {
+        QString referenceFontName() const override { return u"Times New Roman"_s; }
+        double referenceFontSize() const override { return 12; }
+    } serif;
+    const QStringList proportional{u"Liberation Sans"_s, u"No Such Face At All"_s};
+    QVERIFY(!QtPrinterPort::fixedPitchFamily(u"Times New Roman"_s, proportional));
+    FakeDesktop desktop;
+    QtPrinterPort port = QtPrinterPort::forPage(paper(QPageSize::A4));
+    port.setFixedPitchFaces(proportional);
+
+    const PrintOutcome outcome = PrintRun(port, desktop.pointer, desktop.messages, serif)
+                                     .print(willDocument(WillType::HusbandSimple),
+                                            sampleParticulars());
+
+    // THEN nothing is painted for the printer and the user is told why
+    QCOMPARE(outcome, PrintOutcome::Refused);
+    QVERIFY(port.takeDocument().isEmpty());
+    QCOMPARE(desktop.messages.shown.size(), 1);
+    QCOMPARE(desktop.messages.shown.first().title, PrintRun::refusalTitle.toString());
+    QCOMPARE(desktop.messages.shown.first().prompt, NoFixedPitchFace().message());
+
+    // AND a view of the same will lays it out, saying it cannot keep columns
+    QtPrinterPort view = QtPrinterPort::forView(paper(QPageSize::A4));
+    view.setFixedPitchFaces(proportional);
+    PrintRun(view, desktop.pointer, desktop.messages, serif)
+        .lay(willDocument(WillType::HusbandSimple), sampleParticulars());
+    const PaperLayout layout = view.takeLayout();
+    QCOMPARE(layout.pages.size(), 1);
+    QVERIFY(!layout.fixedPitch);
 }
 
 QTEST_MAIN(tst_PrintedPages)

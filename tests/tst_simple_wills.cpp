@@ -2,6 +2,7 @@
 #include "print_run.h"
 #include "recording_printer.h"
 #include "simple_wills.h"
+#include "today_in_words.h"
 #include "will_documents.h"
 
 #include <QTest>
@@ -25,9 +26,11 @@ WillParticulars sampleParticulars()
     particulars.write(Particular::FirstNominee, u"Mary Anne Smith"_s);
     particulars.write(Particular::AlternateExecutor, u"Never Printed Here"_s);
     particulars.write(Particular::GuardianName, u"Nor Printed Here"_s);
-    particulars.write(Particular::SigningDay, u"Twenty First"_s);
-    particulars.write(Particular::SigningMonth, u"May"_s);
-    particulars.write(Particular::SigningYear, u"1996"_s);
+    // Signed today: a date Print takes without a question.
+    const TypedDate date = todayInWords();
+    particulars.write(Particular::SigningDay, date.day);
+    particulars.write(Particular::SigningMonth, date.month);
+    particulars.write(Particular::SigningYear, date.year);
     return particulars;
 }
 
@@ -104,8 +107,8 @@ void tst_SimpleWills::lines_data()
         {22, margin,                                                              LineStyle::Body},
         {23, margin + u"IN TESTIMONY WHEREOF I have to this my Last Will and "_s, LineStyle::Body},
         {24, margin + u"Testament written upon this and the preceding pages of"_s, LineStyle::Body},
-        {25, margin + u"paper, subscribed my name this Twenty First day of"_s,   LineStyle::Body},
-        {26, margin + u"May, A.D. 1996."_s,                                       LineStyle::Body},
+        {25, margin + u"paper, subscribed my name this %1 day of"_s.arg(todayInWords().day), LineStyle::Body},
+        {26, margin + u"%1, A.D. %2."_s.arg(todayInWords().month, todayInWords().year), LineStyle::Body},
         {27, margin,                                                              LineStyle::Body},
         {28, margin + u"SIGNED, PUBLISHED, AND )"_s,                              LineStyle::Body},
         {35, margin + u"same time, who, at the )"_s,                              LineStyle::Body},
@@ -306,7 +309,9 @@ void tst_SimpleWills::aLineTooLongNamesWhatToShorten()
     particulars.write(particular, text);
     m_printer.charactersThatFit = charactersThatFit;
 
-    print(WillType::HusbandSimple, particulars);
+    // What the port refuses, whatever Print makes of the text's meaning.
+    m_outcome = PrintRun(m_printer, m_desktop->pointer, m_desktop->messages, m_font)
+                    .printVetted(willDocument(WillType::HusbandSimple), particulars);
 
     // A refusal of what was typed: the printer is fine, and nothing was sent.
     QCOMPARE(m_outcome, PrintOutcome::Refused);

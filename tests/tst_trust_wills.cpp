@@ -168,7 +168,7 @@ void tst_TrustWills::lines_data()
         {WillType::SingleParents,   {3, 4, Match::Pattern, margin + u"\\S"_s, LineStyle::Body}},
         {WillType::SingleParents,   {3, 7, Match::Prefix, margin + u"5.     If any person shall become"_s, LineStyle::Body}},
         {WillType::SingleParents,   {3, 18, Match::Prefix, margin + u"IN TESTIMONY WHEREOF"_s, LineStyle::Body}},
-        {WillType::SingleParents,   {3, 21, Match::Exact, margin + u"May, A.D. 1996."_s, LineStyle::Body}},
+        {WillType::SingleParents,   {3, 21, Match::Exact, margin + todayInWords().month + u", A.D. "_s + todayInWords().year + u"."_s, LineStyle::Body}},
         {WillType::SingleSiblings,  {3, 1, Match::Exact, margin, LineStyle::Body}},
         {WillType::SingleSiblings,  {3, 2, Match::Pattern, margin + u"\\S"_s, LineStyle::Body}},
         {WillType::SingleSiblings,  {3, 6, Match::Prefix, margin + u"5.     If any person shall become"_s, LineStyle::Body}},

@@ -2,6 +2,7 @@
 #include "desktop_doubles.h"
 #include "print_run.h"
 #include "recording_printer.h"
+#include "sample_particulars.h"
 #include "will_documents.h"
 
 #include <QRegularExpression>
@@ -221,9 +222,7 @@ void tst_WillDocuments::aBlankIsRefusedBeforeAnythingIsSent()
     QFETCH(QString, message);
     // GIVEN every particular filled in but the blank ones, which are empty or
     // hold only spaces, alternately
-    WillParticulars particulars;
-    for (std::size_t i = 0; i < particularCount; ++i)
-        particulars.write(Particular(i), u"Filled In"_s);
+    WillParticulars particulars = sampleParticulars();
     for (qsizetype i = 0; i < blanks.size(); ++i)
         particulars.write(blanks.at(i), i % 2 == 0 ? QString() : u"  \t "_s);
     FakeDesktop desktop;
@@ -239,8 +238,8 @@ void tst_WillDocuments::aBlankIsRefusedBeforeAnythingIsSent()
     QCOMPARE(desktop.messages.shown.first().prompt, message);
     QCOMPARE(desktop.messages.shown.first().title, u"This Will Cannot Be Printed Yet"_s);
     QCOMPARE(desktop.messages.shown.first().style, MessageStyle::OkExclamation);
-    QCOMPARE(desktop.pointer.shapes,
-             (QList<PointerShape>{PointerShape::Busy, PointerShape::Default}));
+    // Refused at once: the pointer never says busy.
+    QVERIFY(desktop.pointer.shapes.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(tst_WillDocuments)

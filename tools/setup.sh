@@ -11,6 +11,11 @@ packages=(
     # Serif and Sans are metric-compatible with Courier New, Times New Roman
     # and Arial
     fonts-liberation2 fontconfig
+    # the fixed-pitch faces a Debian desktop most often has, which the will
+    # falls back on without Liberation Mono; Noto Sans Mono also becomes the
+    # desktop's monospace alias, as it is on many desktops, so that the tests
+    # meet the fonts users have
+    fonts-noto-mono
     # faces for names in any script, and emoji, where the body face has no
     # glyph: Noto's core faces cover the living alphabets and abugidas (Greek,
     # Cyrillic, Armenian, Georgian, Hebrew, Arabic, the Indic scripts, Thai,

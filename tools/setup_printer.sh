@@ -42,4 +42,14 @@ if ! lpstat -p PDF >/dev/null 2>&1; then
     lpadmin -p PDF -E -v cups-pdf:/ -m "${model:-lsb/usr/cups-pdf/CUPS-PDF_opt.ppd}" 2> >(grep -v deprecated >&2)
 fi
 lpadmin -d PDF
-echo "setup: there was no default printer; the PDF printer \"PDF\" is now the default (each will goes to a PDF file in ~/PDF)."
+# The program asks for the default as lpstat does: a personal default in
+# ~/.cups/lpoptions, LPDEST or PRINTER comes before the system's.
+if has_default; then
+    echo "setup: there was no default printer; the PDF printer \"PDF\" is now the default (each will goes to a PDF file in ~/PDF)."
+else
+    named=${LPDEST:-${PRINTER:-$(awk '$1 == "Default" { print $2 }' ~/.cups/lpoptions 2>/dev/null | tail -n 1)}}
+    echo "setup: the PDF printer \"PDF\" is now the system's default printer, but your own settings" >&2
+    echo "name another default${named:+, \"$named\"}, which does not exist, so the program will find no" >&2
+    echo "default printer. Run 'lpoptions -d PDF' as the user who prints (it rewrites the Default line" >&2
+    echo "of ~/.cups/lpoptions), and unset LPDEST and PRINTER if they are set." >&2
+fi

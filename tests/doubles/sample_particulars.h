@@ -1,5 +1,6 @@
 #pragma once
 
+#include "today_in_words.h"
 #include "will_particulars.h"
 #include "will_type.h"
 
@@ -11,9 +12,10 @@ inline WillParticulars sampleParticulars()
     particulars.write(Particular::FirstNominee, QStringLiteral("Mary Anne Smith"));
     particulars.write(Particular::AlternateExecutor, QStringLiteral("Peter James Brown"));
     particulars.write(Particular::GuardianName, QStringLiteral("Susan Jane Brown"));
-    particulars.write(Particular::SigningDay, QStringLiteral("Twenty First"));
-    particulars.write(Particular::SigningMonth, QStringLiteral("May"));
-    particulars.write(Particular::SigningYear, QStringLiteral("1996"));
+    const TypedDate date = todayInWords();
+    particulars.write(Particular::SigningDay, date.day);
+    particulars.write(Particular::SigningMonth, date.month);
+    particulars.write(Particular::SigningYear, date.year);
     return particulars;
 }
 
