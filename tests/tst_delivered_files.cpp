@@ -1,6 +1,7 @@
 #include "desktop_doubles.h"
 #include "failure.h"
 #include "main_menu.h"
+#include "main_menu_table.h"
 #include "qt_desktop.h"
 #include "will_windows.h"
 
@@ -10,9 +11,13 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +38,64 @@ private:
     QtDirectories m_real;
 };
 
+/// The stretch of the help from one named place to the next.
+struct HelpPlace {
+    QString text;
+    QStringList links; ///< the places its in-page links lead to, in order; empty for others
+};
+
+/// Every named place of the help, each running from its name to the next.
+QHash<QString, HelpPlace> placesOf(const QTextDocument *document)
+{
+    QHash<QString, HelpPlace> places;
+    QString current;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            if (const QStringList names = format.anchorNames(); !names.isEmpty()) {
+                for (const QString &name : names)
+                    places[name];
+                current = names.first();
+            }
+            if (current.isEmpty())
+                continue;
+            HelpPlace &place = places[current];
+            place.text += it.fragment().text();
+            // A link whose words change style is several fragments.
+            if (const QString href = format.anchorHref(); format.isAnchor() && !href.isEmpty()) {
+                const QString target = QUrl(href).fragment();
+                if (place.links.isEmpty() || place.links.last() != target)
+                    place.links << target;
+            }
+        }
+        if (!current.isEmpty())
+            places[current].text += u' ';
+    }
+    for (HelpPlace &place : places)
+        place.text = place.text.simplified();
+    return places;
+}
+
+/// Each will's place in the main menu as the help names it, "Create A Will
+/// > Husband > …", with the item's name.
+QHash<QString, QString> willsByMenuPath()
+{
+    const std::span<const MenuRow> rows = mainMenuRows();
+    QHash<QString, QString> wills;
+    for (const MenuRow &row : rows) {
+        if (row.action != MenuAction::ShowWill)
+            continue;
+        QStringList captions;
+        for (QStringView name = row.name; !name.isEmpty();) {
+            const auto item = std::ranges::find(rows, name, &MenuRow::name);
+            captions.prepend(item->caption.toString().remove(u'&'));
+            name = item->parent;
+        }
+        wills.insert(captions.join(u" > "_s), row.name.toString());
+    }
+    return wills;
+}
+
 } // namespace
 
 class tst_DeliveredFiles : public QObject {
@@ -47,6 +110,7 @@ private slots:
     void theAffidavitOpensInTheWordProcessor();
     void theHelpViewerShowsTheHelp_data();
     void theHelpViewerShowsTheHelp();
+    void theGuideEndsEveryPathAtAWillOrALawyer();
 
 private:
     QString m_startDirectory;
@@ -256,6 +320,69 @@ void tst_DeliveredFiles::theHelpViewerShowsTheHelp_data()
         << u"top of each will window says in short what its will does"_s << true;
     QTest::newRow("window not called a mere summary") << u"is only a summary"_s << false;
     QTest::newRow("no launcher names") << u".exe"_s << false;
+    QTest::newRow("enter answers yes only after a print")
+        << u"Enter answers Yes after a will that has been printed, and No when Quillmere 96 could "
+           u"not tell whether the will printed"_s
+        << true;
+    QTest::newRow("enter no longer yes at every copies question")
+        << u"Enter answers Yes; Esc"_s << false;
+    QTest::newRow("copies question after a print says it printed")
+        << u"Quillmere 96 says The will has been printed. and asks Would You Like Another Copy"_s
+        << true;
+    QTest::newRow("may not have printed has its own title")
+        << u"a message titled The Will May Not Have Been Printed says that the will may not have "
+           u"been printed"_s
+        << true;
+    QTest::newRow("clause 1 cancels wills made abroad")
+        << u"Clause 1 of every will cancels every earlier will you have made, wherever you made "
+           u"it, including a will made for property in another country"_s
+        << true;
+    QTest::newRow("no word typed in place of a name")
+        << u"Do not type a word such as none in a box. If there is no one to name in a box, this "
+           u"will does not fit you: choose another will"_s
+        << true;
+    QTest::newRow("placeholder names refused")
+        << u"such as none, n/a, nobody, no one, -, ?, tbd, unknown, same or xxx"_s << true;
+    QTest::newRow("testator's name refused in another box")
+        << u"the name of the person the will is for in any other box"_s << true;
+    QTest::newRow("executor and alternate executor differ")
+        << u"the same person as executor and as alternate executor"_s << true;
+    QTest::newRow("day not in its month refused")
+        << u"a day that is not a day of that month, for example There is no Thirty First "
+           u"February 2026"_s
+        << true;
+    QTest::newRow("day in figures refused")
+        << u"a day written in figures: write it in words, as Twenty First"_s << true;
+    QTest::newRow("month and year refused")
+        << u"a month that is not the name of a month; a year that is not four figures"_s << true;
+    QTest::newRow("another year or a past day asked, No the default")
+        << u"A will dated in another year than this one, or on a day before today, prints only if "
+           u"you say so: Quillmere 96 asks first, with No as the answer Enter gives"_s
+        << true;
+    QTest::newRow("a wrong date no longer printed as typed")
+        << u"The will still prints what you typed"_s << false;
+    QTest::newRow("every signed copy an original")
+        << u"Every copy you sign is an original will. If you later want to change or cancel your "
+           u"will, every signed original must be found and destroyed"_s
+        << true;
+    QTest::newRow("nieces and nephews do not witness a single person's will")
+        << u"your nieces and nephews should not witness either single person's will"_s << true;
+    QTest::newRow("half-brothers and half-sisters to a lawyer")
+        << u"does not say whether a half-brother or half-sister shares. If you have one, see a "
+           u"lawyer"_s
+        << true;
+    QTest::newRow("one legal parent to a lawyer")
+        << u"If in law you have only one parent, do not choose this will: see a lawyer"_s << true;
+    QTest::newRow("guardian when the spouse does not survive")
+        << u"the guardian you name is appointed if your wife or husband does not survive you, and "
+           u"dying together is included"_s
+        << true;
+    QTest::newRow("guardian box covers dying together")
+        << u"if your wife or husband does not survive you, whether he or she dies before you or "
+           u"the two of you die together"_s
+        << true;
+    QTest::newRow("guardian not only when the spouse dies first")
+        << u"if she dies before you, the guardian you name"_s << false;
 }
 
 void tst_DeliveredFiles::theHelpViewerShowsTheHelp()
@@ -270,6 +397,63 @@ void tst_DeliveredFiles::theHelpViewerShowsTheHelp()
     QVERIFY2(help.contains(phrase, Qt::CaseInsensitive) == present,
              qPrintable((present ? u"missing: "_s : u"must not appear: "_s) + phrase));
     QVERIFY(!viewer.open(u"/nonexistent/QMR95HLP.hlp"_s));
+}
+
+void tst_DeliveredFiles::theGuideEndsEveryPathAtAWillOrALawyer()
+{
+    const QHash<QString, QString> wills = willsByMenuPath();
+    const QString lawyer = u"None of these wills fits you: see a lawyer"_s;
+    HelpViewer viewer;
+    QVERIFY(viewer.open(QStringLiteral(QUILLMERE_PROGRAM_DIR "/QMR95HLP.hlp")));
+    auto *browser = viewer.findChild<QTextBrowser *>(u"helpText"_s);
+    const QHash<QString, HelpPlace> places = placesOf(browser->document());
+    QVERIFY2(places.contains(u"guide"_s), "the help has no guide");
+    QVERIFY2(places.value(u"top"_s).links.contains(u"guide"_s),
+             "the contents do not lead to the guide");
+
+    // Every path from the first page, depth first. A page's links to other
+    // pages of the guide are its answers; a page without answers ends the
+    // path and must name exactly one will's menu entry, or send to a lawyer.
+    QSet<QString> willsReached;
+    QList<QStringList> pending{{u"guide"_s}};
+    while (!pending.isEmpty()) {
+        const QStringList path = pending.takeLast();
+        const QString way = path.join(u" > "_s);
+        const HelpPlace &page = places[path.last()];
+        QStringList answers;
+        for (const QString &link : page.links) {
+            QVERIFY2(places.contains(link),
+                     qPrintable(u"a dead link to \"%1\" at %2"_s.arg(link, way)));
+            if (link.startsWith(u"guide"_s))
+                answers << link;
+        }
+        if (answers.isEmpty()) {
+            QStringList named;
+            for (auto it = wills.cbegin(); it != wills.cend(); ++it) {
+                if (page.text.contains(it.key()))
+                    named << it.key();
+            }
+            const bool toLawyer = page.text.contains(lawyer);
+            QVERIFY2(named.size() + int(toLawyer) == 1,
+                     qPrintable(u"%1 ends naming [%2]%3"_s.arg(
+                         way, named.join(u"; "_s), toLawyer ? u" and a lawyer"_s : QString())));
+            if (!toLawyer)
+                willsReached.insert(wills.value(named.first()));
+            continue;
+        }
+        QVERIFY2(answers.size() >= 2, qPrintable(u"a question with one answer at "_s + way));
+        for (const QString &answer : std::as_const(answers)) {
+            QVERIFY2(!path.contains(answer), qPrintable(u"%1 loops back to %2"_s.arg(way, answer)));
+            // The viewer takes the answer to its page, as a click does.
+            emit browser->anchorClicked(browser->source().resolved(QUrl(u'#' + answer)));
+            QCOMPARE(browser->source().fragment(), answer);
+            QCOMPARE(viewer.statusBar()->currentMessage(), QString());
+            pending.append(path + QStringList{answer});
+        }
+    }
+    // Each of the wills fits someone, so some path ends at each.
+    const QList<QString> everyWill = wills.values();
+    QCOMPARE(willsReached, QSet<QString>(everyWill.cbegin(), everyWill.cend()));
 }
 
 QTEST_MAIN(tst_DeliveredFiles)
