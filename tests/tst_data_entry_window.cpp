@@ -306,7 +306,7 @@ void tst_DataEntryWindow::scopeAndDayTexts_data()
     QTest::newRow("will4") << WillType::WifeSiblings
         << u"Scope Of This Will: Wife leaving everything to Her Husband, since the couple have no children, if the Husband dies before the Wife leaving everything, in equal parts, to the wife's own brothers and sisters (not the husband's) who are alive at the wife's death; if one of them dies before the wife, his or her children get nothing, and if none of them is alive at the wife's death the will gives nothing to anyone. "_s;
     QTest::newRow("will7") << WillType::SingleParents
-        << u"Single person, leaving everything in two equal parts to that  person's parents, if one parent is dead leaving everything fully to  the other parent, and if both parents are dead all the estate to be  equally divided between that his or her brothers and sisters."_s;
+        << u"Scope Of This Will: Single person, leaving everything in two equal parts to that person's parents; if one parent dies before that person, everything to the other parent; if both die before that person, everything in equal parts to his or her brothers and sisters."_s;
     QTest::newRow("will8") << WillType::SingleSiblings
         << u"Single person, leaving everything in equal parts to the brothers and sisters that person has on the day the will is signed, and if one of those brothers or sisters dies before that single person, leaving the share of that brother or sister to their children alive at that person's death (in equal parts), and if that brother or sister leaves no such children, that share goes to no one under the will."_s;
     // clang-format on

@@ -103,7 +103,7 @@ void tst_SimpleWills::lines_data()
         {18, margin + u"3.     I GIVE, DEVISE, AND BEQUEATH all my property"_s,    LineStyle::Body},
         {22, margin,                                                              LineStyle::Body},
         {23, margin + u"IN TESTIMONY WHEREOF I have to this my Last Will and "_s, LineStyle::Body},
-        {24, margin + u"Testament written upon this and the preceding pages of"_s, LineStyle::Body},
+        {24, margin + u"Testament written upon this single page of"_s,             LineStyle::Body},
         {25, margin + u"paper, subscribed my name this Twenty First day of"_s,   LineStyle::Body},
         {26, margin + u"May, A.D. 1996."_s,                                       LineStyle::Body},
         {27, margin,                                                              LineStyle::Body},
@@ -135,10 +135,10 @@ void tst_SimpleWills::lines_data()
         << margin + u"2.     I NOMINATE, CONSTITUTE, AND APPOINT, my Husband,"_s << LineStyle::Body;
     QTest::newRow("HusbandSimple line 21")
         << WillType::HusbandSimple << 21
-        << margin + u"appointment to my wife for her own use absolutely"_s << LineStyle::Body;
+        << margin + u"appointment, to my wife for her own use absolutely."_s << LineStyle::Body;
     QTest::newRow("WifeSimple line 21")
         << WillType::WifeSimple << 21
-        << margin + u"appointment to my Husband for his own use absolutely"_s << LineStyle::Body;
+        << margin + u"appointment, to my Husband for his own use absolutely."_s << LineStyle::Body;
 }
 
 void tst_SimpleWills::lines()
