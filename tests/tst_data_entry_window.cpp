@@ -68,7 +68,7 @@ public:
             case PrintOutcome::NotKnown:
                 m_messages.showOver(window, u"The print server stopped answering."_s,
                                     MessageStyle::OkExclamation,
-                                    u"Unable To Print, Please Check Your Printer"_s);
+                                    u"The Will May Not Have Been Printed"_s);
                 break;
             case PrintOutcome::Refused:
                 m_messages.showOver(window,
@@ -571,19 +571,22 @@ void tst_DataEntryWindow::copies_data()
     QTest::addColumn<PrintOutcome>("outcome");
     QTest::addColumn<int>("answer");
     QTest::addColumn<int>("style"); ///< of the copies question; 0: none is asked
+    QTest::addColumn<QString>("prompt"); ///< of the copies question
     QTest::addColumn<int>("printings");
     QTest::addColumn<bool>("open");
+    const QString question = u"Would You Like Another Copy Of This Will"_s;
+    const QString printed = u"The will has been printed.\n"_s + question;
     // clang-format off
     QTest::newRow("printed, Yes prints once more and stays open")
-        << PrintOutcome::Printed       << MessageAnswer::Yes << MessageStyle::YesNoStop          << 2 << true;
+        << PrintOutcome::Printed       << MessageAnswer::Yes << MessageStyle::YesNoQuestion          << printed  << 2 << true;
     QTest::newRow("printed, No closes")
-        << PrintOutcome::Printed       << MessageAnswer::No  << MessageStyle::YesNoStop          << 1 << false;
-    QTest::newRow("not known asks with No the default")
-        << PrintOutcome::NotKnown      << MessageAnswer::No  << MessageStyle::YesNoStopNoDefault << 1 << false;
+        << PrintOutcome::Printed       << MessageAnswer::No  << MessageStyle::YesNoQuestion          << printed  << 1 << false;
+    QTest::newRow("not known asks with No the default, and says nothing of printed")
+        << PrintOutcome::NotKnown      << MessageAnswer::No  << MessageStyle::YesNoQuestionNoDefault << question << 1 << false;
     QTest::newRow("a printer failure asks nothing and stays open")
-        << PrintOutcome::PrinterFailed << MessageAnswer::No  << 0                                << 1 << true;
+        << PrintOutcome::PrinterFailed << MessageAnswer::No  << 0                                    << QString() << 1 << true;
     QTest::newRow("a refused will asks nothing and stays open")
-        << PrintOutcome::Refused       << MessageAnswer::No  << 0                                << 1 << true;
+        << PrintOutcome::Refused       << MessageAnswer::No  << 0                                    << QString() << 1 << true;
     // clang-format on
 }
 
@@ -592,6 +595,7 @@ void tst_DataEntryWindow::copies()
     QFETCH(PrintOutcome, outcome);
     QFETCH(int, answer);
     QFETCH(int, style);
+    QFETCH(QString, prompt);
     QFETCH(int, printings);
     QFETCH(bool, open);
     this->open(WillType::HusbandSiblings);
@@ -619,7 +623,7 @@ void tst_DataEntryWindow::copies()
     for (const FakeMessageBox::Shown &box : shown)
         QCOMPARE(box.owner, window);
     if (style != 0) {
-        QCOMPARE(shown.last().prompt, u"Would You Like Another Copy Of This Will"_s);
+        QCOMPARE(shown.last().prompt, prompt);
         QCOMPARE(shown.last().title, u"Copies"_s);
         QCOMPARE(shown.last().style, style);
     }

@@ -12,6 +12,7 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(WillType)
 Q_DECLARE_METATYPE(Particular)
+Q_DECLARE_METATYPE(PrintOutcome)
 
 namespace {
 
@@ -222,20 +223,32 @@ void tst_SimpleWills::aLongNameIsPrintedWhole()
 void tst_SimpleWills::aFailureStopsTheRunAndIsShownOnce_data()
 {
     QTest::addColumn<int>("failAt");
-    QTest::newRow("setting the font name, the very first operation") << 0;
-    QTest::newRow("a line in the middle") << 40;
-    QTest::newRow("ending the document") << 61;
+    QTest::addColumn<bool>("perhapsPrinted");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<PrintOutcome>("outcome");
+    const QString failed = u"Unable To Print, Please Check Your Printer"_s;
+    const QString notKnown = u"The Will May Not Have Been Printed"_s;
+    // clang-format off
+    QTest::newRow("setting the font name, the very first operation") << 0 << false << failed << PrintOutcome::PrinterFailed;
+    QTest::newRow("a line in the middle") << 40 << false << failed << PrintOutcome::PrinterFailed;
+    QTest::newRow("ending the document") << 61 << false << failed << PrintOutcome::PrinterFailed;
+    QTest::newRow("ending the document, after which the will may be on paper") << 61 << true << notKnown << PrintOutcome::NotKnown;
+    // clang-format on
 }
 
 void tst_SimpleWills::aFailureStopsTheRunAndIsShownOnce()
 {
     QFETCH(int, failAt);
+    QFETCH(bool, perhapsPrinted);
+    QFETCH(QString, title);
+    QFETCH(PrintOutcome, outcome);
     // GIVEN a full run's operations, and a printer that fails at one of them
     print(WillType::HusbandSimple, sampleParticulars());
     const QStringList complete = m_printer.operations;
     QCOMPARE(complete.size(), 62);
     init();
     m_printer.failAt = failAt;
+    m_printer.failsPerhapsPrinted = perhapsPrinted;
 
     print(WillType::HusbandSimple, sampleParticulars());
 
@@ -244,12 +257,11 @@ void tst_SimpleWills::aFailureStopsTheRunAndIsShownOnce()
     QCOMPARE(m_desktop->messages.shown.size(), 1);
     QCOMPARE(m_desktop->messages.shown.first().prompt, m_printer.failure);
     QCOMPARE(m_desktop->messages.shown.first().style, MessageStyle::OkExclamation);
-    QCOMPARE(m_desktop->messages.shown.first().title,
-             u"Unable To Print, Please Check Your Printer"_s);
+    QCOMPARE(m_desktop->messages.shown.first().title, title);
     QCOMPARE(m_desktop->pointer.shapes,
              (QList<PointerShape>{PointerShape::Busy, PointerShape::Default}));
     QCOMPARE(m_desktop->journal.entries.last(), u"pointer 0"_s); // after the box is closed
-    QCOMPARE(m_outcome, PrintOutcome::PrinterFailed);
+    QCOMPARE(m_outcome, outcome);
 }
 
 void tst_SimpleWills::eachRunPrintsTheWholeDocument()
@@ -283,16 +295,20 @@ void tst_SimpleWills::aLineTooLongNamesWhatToShorten_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("charactersThatFit");
     QTest::addColumn<QString>("message");
-    const QString tail = u" Shorten it and print again."_s;
+    // A name is to be shortened only as the person's papers write it; a date
+    // has no papers to follow.
+    const QString nameTail
+        = u" Shorten it, keeping the name exactly as it is written on the person's passport or other identity papers, and print again."_s;
+    const QString dateTail = u" Shorten it and print again."_s;
     // clang-format off
     QTest::newRow("name from column 31") << Particular::TestatorName << QString(112, u'n') << 30 + 83
-        << u"The name of the person the will is for is too long to print on this paper: 112 characters, at most 83 fit."_s + tail;
+        << u"The name of the person the will is for is too long to print on this paper: 112 characters, at most 83 fit."_s + nameTail;
     QTest::newRow("month between fixed words") << Particular::SigningMonth << QString(50, u'm') << 70
-        << u"The month is too long to print on this paper: 50 characters, at most 44 fit."_s + tail;
+        << u"The month is too long to print on this paper: 50 characters, at most 44 fit."_s + dateTail;
     QTest::newRow("Arabic day, set apart") << Particular::SigningDay << QString(60, QChar(0x0645)) << 70
-        << u"The day of the month is too long to print on this paper: 60 characters, at most 17 fit."_s + tail;
+        << u"The day of the month is too long to print on this paper: 60 characters, at most 17 fit."_s + dateTail;
     QTest::newRow("letters outside the basic plane") << Particular::FirstNominee << QString(20, u'x') + QString::fromUcs4(U"\U0001D400", 1).repeated(20) << 70
-        << u"The name of his wife is too long to print on this paper: 40 characters, at most 30 fit."_s + tail;
+        << u"The name of his wife is too long to print on this paper: 40 characters, at most 30 fit."_s + nameTail;
     // clang-format on
 }
 
