@@ -80,11 +80,12 @@ QList<WillLine> ExecutorClause(ExecutorForm form, const QString &spousePhrase,
     return lines;
 }
 
-QList<WillLine> Testimonium()
+QList<WillLine> Testimonium(int pageCount)
 {
     return {
         bodyLine(u"IN TESTIMONY WHEREOF I have to this my Last Will and "_s),
-        bodyLine(u"Testament written upon this and the preceding pages of"_s),
+        bodyLine(pageCount == 1 ? u"Testament written upon this single page of"_s
+                                : u"Testament written upon this and the preceding pages of"_s),
         composedLine({{MarginPad + u"paper, subscribed my name this "_s, {}},
                       {{}, Particular::SigningDay},
                       {u" day of"_s, {}}}),
@@ -134,7 +135,7 @@ WillLine PageFooter(int page, int pageCount)
 
 QList<WillLine> ClosingSequence(int pageCount)
 {
-    QList<WillLine> lines = Testimonium();
+    QList<WillLine> lines = Testimonium(pageCount);
     lines += spacerLine();
     lines += AttestationBlock();
     lines += {spacerLine(), spacerLine()};

@@ -31,8 +31,9 @@ QList<WillLine> RevocationClause();
 /// Clause 2 in its 5- or 11-line form, then its spacer line.
 QList<WillLine> ExecutorClause(ExecutorForm form, const QString &spousePhrase,
                                const QString &nomineePronoun = {});
-/// The four lines that date the signing.
-QList<WillLine> Testimonium();
+/// The four lines that date the signing; a one-page will speaks of its single
+/// page, a longer one of this and the preceding pages.
+QList<WillLine> Testimonium(int pageCount);
 /// The 15 lines beside the testator's signature rule.
 QList<WillLine> AttestationBlock();
 /// The two witnesses' signature rules and their captions.

@@ -66,10 +66,13 @@ QString PrintRun::tooLongMessage(const WillDocument &document, const ComposedLin
         0, userCharacters(text.left(std::min(charactersThatFit, text.size()))) - around);
     QString name = particularWords(document, longest->particular);
     name[0] = name[0].toUpper();
-    return u"%1 is too long to print on this paper: %2 characters, at most %3 fit. Shorten it "
-           u"and print again."_s.arg(name)
-               .arg(length)
-               .arg(fit);
+    const QString shorten = isPersonName(longest->particular)
+        ? u"Shorten it, "_s + keepTheNameAsWritten.toString() + u", and print again."_s
+        : u"Shorten it and print again."_s;
+    return u"%1 is too long to print on this paper: %2 characters, at most %3 fit. %4"_s.arg(name)
+        .arg(length)
+        .arg(fit)
+        .arg(shorten);
 }
 
 /// The message for letters no font can print, naming the particular that
@@ -91,8 +94,11 @@ QString PrintRun::unprintableMessage(const WillDocument &document, const Compose
             continue;
         QString name = particularWords(document, span.particular);
         name[0] = name[0].toUpper();
+        const QString retype = isPersonName(span.particular)
+            ? u"type the name in Latin letters, "_s + keepTheNameAsWritten.toString() + u"."_s
+            : u"type the name in Latin letters."_s;
         return u"%1 holds letters no font on this computer can print: %2. Install a font for "
-               u"them, or type the name in Latin letters."_s.arg(name, letters.join(u' '));
+               u"them, or %3"_s.arg(name, letters.join(u' '), retype);
     }
     return u"A line of the will holds letters no font on this computer can print."_s;
 }
@@ -131,7 +137,8 @@ PrintOutcome PrintRun::vet(const WillDocument &document, const WillParticulars &
         return PrintOutcome::Refused;
     }
     for (const Doubt &doubt : asked) {
-        if (messages.show(doubt.words, MessageStyle::YesNoStopNoDefault, questionTitle.toString())
+        if (messages.show(doubt.words, MessageStyle::YesNoQuestionNoDefault,
+                          questionTitle.toString())
             != MessageAnswer::Yes)
             return PrintOutcome::Refused;
     }
@@ -154,7 +161,7 @@ PrintOutcome PrintRun::printVetted(const WillDocument &document,
         m_messages.show(refusal.message(), MessageStyle::OkExclamation, refusalTitle.toString());
     } catch (const PerhapsPrinted &failure) {
         outcome = PrintOutcome::NotKnown;
-        m_messages.show(failure.message(), MessageStyle::OkExclamation, failureTitle.toString());
+        m_messages.show(failure.message(), MessageStyle::OkExclamation, notKnownTitle.toString());
     } catch (const Failure &failure) {
         // Nothing more goes to the printer; what it already has stays there.
         outcome = PrintOutcome::PrinterFailed;

@@ -28,6 +28,13 @@ enum class PrintOutcome {
 class PrintRun {
 public:
     static constexpr QStringView failureTitle = u"Unable To Print, Please Check Your Printer";
+    /// The title over a failure after which the will may be on paper or not.
+    static constexpr QStringView notKnownTitle = u"The Will May Not Have Been Printed";
+    /// What a name to be shortened or retyped must keep: a will names each
+    /// person as their papers do.
+    static constexpr QStringView keepTheNameAsWritten
+        = u"keeping the name exactly as it is written on the person's passport or other "
+          u"identity papers";
     /// The title over a refusal of what was typed: the printer is fine.
     static constexpr QStringView refusalTitle = u"This Will Cannot Be Printed Yet";
     static constexpr double headingPoints = 13.5;

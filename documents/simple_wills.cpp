@@ -18,8 +18,8 @@ SpouseWords spouseWords(WillType type)
 {
     assert(type == WillType::HusbandSimple || type == WillType::WifeSimple);
     if (type == WillType::WifeSimple)
-        return {u"my Husband,"_s, u" to my Husband for his own use absolutely"_s};
-    return {u"my wife,"_s, u" to my wife for her own use absolutely"_s};
+        return {u"my Husband,"_s, u", to my Husband for his own use absolutely."_s};
+    return {u"my wife,"_s, u", to my wife for her own use absolutely."_s};
 }
 
 /// Clause 3: everything to the spouse outright, four lines.

@@ -179,14 +179,14 @@ QStringList childrensSharesClause()
     return {
         margin + u"5.     If any of my children should become entitled to"_s,
         margin + u"any share in my estate before attaining the age of"_s,
-        margin + u"18 years, that share shall not be paid to that child but"_s,
-        margin + u"shall be held by my Trustee, who shall keep it invested"_s,
-        margin + u"and shall use so much of its income and capital as my"_s,
-        margin + u"Trustee, in his or her absolute but reasonable"_s,
-        margin + u"discretion, thinks advisable for the benefit and"_s,
-        margin + u"education of that child until he or she attains the age"_s,
-        margin + u"of majority, and shall then pay the balance to that"_s,
-        margin + u"child for his or her own use absolutely."_s,
+        margin + u"18 years, or the age of majority if that is later, that"_s,
+        margin + u"share shall not be paid to that child but shall be held"_s,
+        margin + u"by my Trustee, who shall keep it invested and shall use"_s,
+        margin + u"so much of its income and capital as my Trustee, in his"_s,
+        margin + u"or her absolute but reasonable discretion, thinks"_s,
+        margin + u"advisable for the benefit and education of that child"_s,
+        margin + u"until he or she attains that age, and shall then pay the"_s,
+        margin + u"balance to that child for his or her own use absolutely."_s,
     };
 }
 
@@ -211,7 +211,7 @@ QStringList guardianClause(const QString &spouseNoun)
     return {
         margin + u"7.     It is my wish and instructions that my "_s + spouseNoun + u" be"_s,
         margin + u"the guardian of my children, and if my "_s + spouseNoun + u" should"_s,
-        margin + u"die before me, then I NOMINATE, CONSTITUTE AND"_s,
+        margin + u"not survive me, then I NOMINATE, CONSTITUTE AND"_s,
         margin + u"APPOINT as guardian of my children,"_s,
     };
 }

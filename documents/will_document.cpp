@@ -140,3 +140,19 @@ QString particularWords(const WillDocument &document, Particular particular)
     }
     return {};
 }
+
+bool isPersonName(Particular particular)
+{
+    switch (particular) {
+    case Particular::TestatorName:
+    case Particular::FirstNominee:
+    case Particular::AlternateExecutor:
+    case Particular::GuardianName:
+        return true;
+    case Particular::SigningDay:
+    case Particular::SigningMonth:
+    case Particular::SigningYear:
+        return false;
+    }
+    return false;
+}

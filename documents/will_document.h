@@ -57,6 +57,9 @@ QList<Particular> blankParticulars(const WillDocument &document,
 /// "the month".
 QString particularWords(const WillDocument &document, Particular particular);
 
+/// Whether a particular is a person's name, as against a part of the date.
+bool isPersonName(Particular particular);
+
 /// Where a particular's own text stands in a composed line.
 struct ParticularSpan {
     Particular particular;

@@ -537,19 +537,22 @@ void DataEntryWindow::printed(PrintOutcome outcome, bool anotherCopy)
     // Another copy is offered only of a will that was printed. Where that is
     // not known, No is the answer that cannot print a second will by mistake.
     int style = 0;
+    QString prompt = copiesPrompt.toString();
     switch (outcome) {
     case PrintOutcome::Printed:
-        style = MessageStyle::YesNoStop;
+        style = MessageStyle::YesNoQuestion;
+        prompt = printedNote.toString() + u'\n' + prompt;
         break;
     case PrintOutcome::NotKnown:
-        style = MessageStyle::YesNoStopNoDefault;
+        // The box before this one has said the will may not have been printed.
+        style = MessageStyle::YesNoQuestionNoDefault;
         break;
     case PrintOutcome::Refused:
     case PrintOutcome::PrinterFailed:
         // Nothing was printed: the window stays with what was typed.
         return;
     }
-    const int answer = m_messages.show(copiesPrompt.toString(), style, copiesTitle.toString());
+    const int answer = m_messages.show(prompt, style, copiesTitle.toString());
     if (answer != MessageAnswer::Yes) {
         close();
         return;

@@ -29,6 +29,9 @@ class DataEntryWindow : public QWidget, public ReferenceFontSource {
 
 public:
     static constexpr QStringView copiesPrompt = u"Would You Like Another Copy Of This Will";
+    /// Stands before the copies question once the print server reports the
+    /// will printed.
+    static constexpr QStringView printedNote = u"The will has been printed.";
     static constexpr QStringView copiesTitle = u"Copies";
 
     /// With a paper source, the window has a view of its will beside it, from

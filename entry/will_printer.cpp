@@ -138,7 +138,7 @@ private:
         case PrintJob::Outcome::NotKnown:
             closeProgress();
             m_messages.show(message, MessageStyle::OkExclamation,
-                            PrintRun::failureTitle.toString());
+                            PrintRun::notKnownTitle.toString());
             end(PrintOutcome::NotKnown);
             return;
         }

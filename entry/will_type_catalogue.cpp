@@ -145,9 +145,9 @@ const WillTypeRow rows[] = {
     {WillType::SingleParents, u"mnu007", u"will7", u"Quillmere 96", u"Quillmere 96",
      u"Enter Executor's Name", u"Enter The Name of the Executor if Executor is unable To Serve", {},
      executorHover, executorAlternate,
-     u"Single person, leaving everything in two equal parts to that  person's parents, if one "
-     u"parent is dead leaving everything fully to  the other parent, and if both parents are dead "
-     u"all the estate to be  equally divided between that his or her brothers and sisters.",
+     u"Scope Of This Will: Single person, leaving everything in two equal parts to that person's "
+     u"parents; if one parent dies before that person, everything to the other parent; if both "
+     u"die before that person, everything in equal parts to his or her brothers and sisters.",
      true,
      {7305, 5880}, true, {0, 0}, {180, 135}, {1440, 0, 4575, 555}, {960, 195, 4695, 555},
      {120, 120}, {6120, 120}, scrollingScope, true, {210, 930, 6795, 750}, sixRows(),

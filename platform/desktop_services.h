@@ -20,6 +20,10 @@ inline constexpr int YesNoStop = 20; ///< Yes and No buttons, stop icon, Yes the
 /// Yes and No buttons, stop icon, No the default: for a question whose Yes may
 /// do harm if given without a thought.
 inline constexpr int YesNoStopNoDefault = YesNoStop + 256;
+/// Yes and No buttons, question-mark icon, Yes the default.
+inline constexpr int YesNoQuestion = 36;
+/// Yes and No buttons, question-mark icon, No the default.
+inline constexpr int YesNoQuestionNoDefault = YesNoQuestion + 256;
 } // namespace MessageStyle
 namespace MessageAnswer {
 inline constexpr int Ok = 1;

@@ -66,14 +66,28 @@ int QtMessageBox::showOver(QWidget *owner, const QString &prompt, int style, con
     box.setText(prompt);
     // The message must be readable whatever the particulars held: never rich text.
     box.setTextFormat(Qt::PlainText);
-    if (style == MessageStyle::YesNoStop || style == MessageStyle::YesNoStopNoDefault) {
+    // A style adds up its buttons (0 OK, 4 Yes and No), its icon (16 stop,
+    // 32 question mark, 48 exclamation mark) and 256 when the second button
+    // is the default.
+    switch (style & 0x70) {
+    case 16:
         box.setIcon(QMessageBox::Critical);
+        break;
+    case 32:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case 48:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    default:
+        box.setIcon(QMessageBox::Information);
+        break;
+    }
+    if ((style & 0x0F) == 4) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton(style == MessageStyle::YesNoStop ? QMessageBox::Yes : QMessageBox::No);
+        box.setDefaultButton((style & 0x100) != 0 ? QMessageBox::No : QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::No);
     } else {
-        box.setIcon(style == MessageStyle::OkExclamation ? QMessageBox::Warning
-                                                         : QMessageBox::Information);
         box.setStandardButtons(QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
         box.setEscapeButton(QMessageBox::Ok);

@@ -68,7 +68,7 @@ public:
             case PrintOutcome::NotKnown:
                 m_messages.showOver(window, u"The print server stopped answering."_s,
                                     MessageStyle::OkExclamation,
-                                    u"Unable To Print, Please Check Your Printer"_s);
+                                    u"The Will May Not Have Been Printed"_s);
                 break;
             case PrintOutcome::Refused:
                 m_messages.showOver(window,
@@ -306,7 +306,7 @@ void tst_DataEntryWindow::scopeAndDayTexts_data()
     QTest::newRow("will4") << WillType::WifeSiblings
         << u"Scope Of This Will: Wife leaving everything to Her Husband, since the couple have no children, if the Husband dies before the Wife leaving everything, in equal parts, to the wife's own brothers and sisters (not the husband's) who are alive at the wife's death; if one of them dies before the wife, his or her children get nothing, and if none of them is alive at the wife's death the will gives nothing to anyone. "_s;
     QTest::newRow("will7") << WillType::SingleParents
-        << u"Single person, leaving everything in two equal parts to that  person's parents, if one parent is dead leaving everything fully to  the other parent, and if both parents are dead all the estate to be  equally divided between that his or her brothers and sisters."_s;
+        << u"Scope Of This Will: Single person, leaving everything in two equal parts to that person's parents; if one parent dies before that person, everything to the other parent; if both die before that person, everything in equal parts to his or her brothers and sisters."_s;
     QTest::newRow("will8") << WillType::SingleSiblings
         << u"Single person, leaving everything in equal parts to the brothers and sisters that person has on the day the will is signed, and if one of those brothers or sisters dies before that single person, leaving the share of that brother or sister to their children alive at that person's death (in equal parts), and if that brother or sister leaves no such children, that share goes to no one under the will."_s;
     // clang-format on
@@ -571,19 +571,22 @@ void tst_DataEntryWindow::copies_data()
     QTest::addColumn<PrintOutcome>("outcome");
     QTest::addColumn<int>("answer");
     QTest::addColumn<int>("style"); ///< of the copies question; 0: none is asked
+    QTest::addColumn<QString>("prompt"); ///< of the copies question
     QTest::addColumn<int>("printings");
     QTest::addColumn<bool>("open");
+    const QString question = u"Would You Like Another Copy Of This Will"_s;
+    const QString printed = u"The will has been printed.\n"_s + question;
     // clang-format off
     QTest::newRow("printed, Yes prints once more and stays open")
-        << PrintOutcome::Printed       << MessageAnswer::Yes << MessageStyle::YesNoStop          << 2 << true;
+        << PrintOutcome::Printed       << MessageAnswer::Yes << MessageStyle::YesNoQuestion          << printed  << 2 << true;
     QTest::newRow("printed, No closes")
-        << PrintOutcome::Printed       << MessageAnswer::No  << MessageStyle::YesNoStop          << 1 << false;
-    QTest::newRow("not known asks with No the default")
-        << PrintOutcome::NotKnown      << MessageAnswer::No  << MessageStyle::YesNoStopNoDefault << 1 << false;
+        << PrintOutcome::Printed       << MessageAnswer::No  << MessageStyle::YesNoQuestion          << printed  << 1 << false;
+    QTest::newRow("not known asks with No the default, and says nothing of printed")
+        << PrintOutcome::NotKnown      << MessageAnswer::No  << MessageStyle::YesNoQuestionNoDefault << question << 1 << false;
     QTest::newRow("a printer failure asks nothing and stays open")
-        << PrintOutcome::PrinterFailed << MessageAnswer::No  << 0                                << 1 << true;
+        << PrintOutcome::PrinterFailed << MessageAnswer::No  << 0                                    << QString() << 1 << true;
     QTest::newRow("a refused will asks nothing and stays open")
-        << PrintOutcome::Refused       << MessageAnswer::No  << 0                                << 1 << true;
+        << PrintOutcome::Refused       << MessageAnswer::No  << 0                                    << QString() << 1 << true;
     // clang-format on
 }
 
@@ -592,6 +595,7 @@ void tst_DataEntryWindow::copies()
     QFETCH(PrintOutcome, outcome);
     QFETCH(int, answer);
     QFETCH(int, style);
+    QFETCH(QString, prompt);
     QFETCH(int, printings);
     QFETCH(bool, open);
     this->open(WillType::HusbandSiblings);
@@ -619,7 +623,7 @@ void tst_DataEntryWindow::copies()
     for (const FakeMessageBox::Shown &box : shown)
         QCOMPARE(box.owner, window);
     if (style != 0) {
-        QCOMPARE(shown.last().prompt, u"Would You Like Another Copy Of This Will"_s);
+        QCOMPARE(shown.last().prompt, prompt);
         QCOMPARE(shown.last().title, u"Copies"_s);
         QCOMPARE(shown.last().style, style);
     }

@@ -189,7 +189,8 @@ void tst_DefaultPrinter::longNamesOnTheQueuesPaper()
     QCOMPARE(desktop.messages.shown.size(), 1);
     QCOMPARE(desktop.messages.shown.first().prompt,
              u"The name of the person the will is for is too long to print on this paper: %1 "
-             u"characters, at most %2 fit. Shorten it and print again."_s.arg(length)
+             u"characters, at most %2 fit. Shorten it, keeping the name exactly as it is written "
+             u"on the person's passport or other identity papers, and print again."_s.arg(length)
                  .arg(fit));
     // Nothing reached the print server, not even a job without its document.
     QVERIFY(!QTest::qWaitFor([this] { return QFile::exists(m_server.jobFile()); }, 500));

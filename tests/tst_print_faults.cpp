@@ -457,8 +457,9 @@ void tst_PrintFaults::serverLostWhileTheWillIsSent()
 
     // WHEN Print is pressed, and Enter given to every box
     MessageBoxAnswerer answerer;
-    answerer.keys
-        = {{PrintRun::failureTitle.toString(), Qt::Key_Return}, {u"Copies"_s, Qt::Key_Return}};
+    answerer.keys = {{PrintRun::failureTitle.toString(), Qt::Key_Return},
+                     {PrintRun::notKnownTitle.toString(), Qt::Key_Return},
+                     {u"Copies"_s, Qt::Key_Return}};
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     // The windows stay alive meanwhile: typing in the window goes on.
@@ -488,7 +489,6 @@ void tst_PrintFaults::serverLostWhileTheWillIsSent()
         QVERIFY(complete(documents.first()));
         return;
     }
-    QCOMPARE(answerer.seen.first().title, PrintRun::failureTitle.toString());
     const QString told = answerer.seen.first().text;
     qInfo("told: %s", qPrintable(told));
     QVERIFY(struck);
@@ -499,11 +499,13 @@ void tst_PrintFaults::serverLostWhileTheWillIsSent()
     // "Nothing" only if the server never got the whole will; else it may
     // have printed, and Enter must not print a second will.
     if (told.contains(u"nothing was printed"_s)) {
+        QCOMPARE(answerer.seen.first().title, PrintRun::failureTitle.toString());
         QVERIFY(documents.isEmpty());
         QCOMPARE(answerer.seen.size(), 1);
         return;
     }
     QVERIFY2(told.contains(u"may not have been printed"_s), qPrintable(told));
+    QCOMPARE(answerer.seen.first().title, u"The Will May Not Have Been Printed"_s);
     QCOMPARE(answerer.seen.size(), 2);
     QCOMPARE(answerer.seen.at(1).title, u"Copies"_s);
     QVERIFY(answerer.seen.at(1).noIsDefault);
@@ -528,7 +530,8 @@ void tst_PrintFaults::whatWasTypedIsRefusedAtTheWindow_data()
     QTest::newRow("letters no font draws")
         << u"Text3"_s << u"Bo \u0378\u0379 \u0378Lee"_s
         << u"The name of her husband holds letters no font on this computer can print: \u0378 "
-           u"\u0379. Install a font for them, or type the name in Latin letters."_s;
+           u"\u0379. Install a font for them, or type the name in Latin letters, keeping the "
+           u"name exactly as it is written on the person's passport or other identity papers."_s;
 }
 
 void tst_PrintFaults::whatWasTypedIsRefusedAtTheWindow()
@@ -620,8 +623,9 @@ void tst_PrintFaults::serverLostWhileTheWillWaits()
     QWidget *window = windowPrintingTo(printer);
     QVERIFY(window != nullptr);
     MessageBoxAnswerer answerer;
-    answerer.keys
-        = {{PrintRun::failureTitle.toString(), Qt::Key_Return}, {u"Copies"_s, Qt::Key_Return}};
+    answerer.keys = {{PrintRun::failureTitle.toString(), Qt::Key_Return},
+                     {PrintRun::notKnownTitle.toString(), Qt::Key_Return},
+                     {u"Copies"_s, Qt::Key_Return}};
     pressPrint(window);
     QTRY_VERIFY_WITH_TIMEOUT(progressShowing(window, u"The printer does not answer"_s), 30000);
 
@@ -631,12 +635,15 @@ void tst_PrintFaults::serverLostWhileTheWillWaits()
     // THEN the user hears that the will may not have printed, and Enter at
     // the copies question that follows prints nothing
     waitForTheEnd(answerer, 60000);
-    QCOMPARE(answerer.seen.first().title, PrintRun::failureTitle.toString());
+    QCOMPARE(answerer.seen.first().title, u"The Will May Not Have Been Printed"_s);
     QVERIFY2(answerer.seen.first().text.contains(u"may not have been printed"_s),
              qPrintable(answerer.seen.first().text));
     QVERIFY2(answerer.seen.first().text.contains(u"Look at the printer and its queue"_s),
              qPrintable(answerer.seen.first().text));
     QCOMPARE(answerer.seen.size(), 2);
+    // The question does not say the will was printed: that is not known.
+    QCOMPARE(answerer.seen.at(1).text, u"Would You Like Another Copy Of This Will"_s);
+    QCOMPARE(answerer.seen.at(1).icon, QMessageBox::Question);
     QVERIFY(answerer.seen.at(1).noIsDefault);
     QTRY_COMPARE(m_windows->openWindow(WillType::WifeChildren), nullptr);
 }
@@ -665,6 +672,9 @@ void tst_PrintFaults::aHeldWillPrintsOnceReleased()
     waitForTheEnd(answerer);
     QCOMPARE(answerer.seen.size(), 1);
     QCOMPARE(answerer.seen.first().title, u"Copies"_s);
+    QCOMPARE(answerer.seen.first().text,
+             u"The will has been printed.\nWould You Like Another Copy Of This Will"_s);
+    QCOMPARE(answerer.seen.first().icon, QMessageBox::Question);
     QVERIFY(m_server.waitForJob());
     QVERIFY(complete(m_server.jobFile()));
 }

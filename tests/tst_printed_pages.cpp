@@ -184,14 +184,19 @@ void tst_PrintedPages::longParticularOnPaper()
     // THEN the user is told which box is too long and by how much, and
     // nothing was printed
     QCOMPARE(desktop.messages.shown.size(), 1);
+    // A name is shortened only as the person's papers write it.
     const QString what = particular == Particular::SigningMonth
         ? u"The month"_s
         : u"The name of the person the will is for"_s;
+    const QString shorten = particular == Particular::SigningMonth
+        ? u"Shorten it and print again."_s
+        : u"Shorten it, keeping the name exactly as it is written on the person's passport or "
+          u"other identity papers, and print again."_s;
     QCOMPARE(desktop.messages.shown.first().prompt,
-             u"%1 is too long to print on this paper: %2 characters, at most %3 fit. Shorten it "
-             u"and print again."_s.arg(what)
+             u"%1 is too long to print on this paper: %2 characters, at most %3 fit. %4"_s.arg(what)
                  .arg(length)
-                 .arg(fit));
+                 .arg(fit)
+                 .arg(shorten));
     QVERIFY(!QFile::exists(file));
     // AND the next printing, with the particular shortened to what fits, prints
     particulars.write(particular, text.left(fit));

@@ -414,11 +414,19 @@ void tst_QtDesktop::messageBoxAnswers_data()
     QTest::addColumn<int>("answer");
     QTest::addColumn<int>("icon");
 
-    QTest::newRow("copies question, Enter is Yes")
+    QTest::newRow("stop question, Enter is Yes")
         << MessageStyle::YesNoStop << int(Qt::Key_Return) << MessageAnswer::Yes
         << int(QMessageBox::Critical);
-    QTest::newRow("copies question, Escape is No")
-        << MessageStyle::YesNoStop << int(Qt::Key_Escape) << MessageAnswer::No
+    QTest::newRow("stop question, Escape is No") << MessageStyle::YesNoStop << int(Qt::Key_Escape)
+                                                 << MessageAnswer::No << int(QMessageBox::Critical);
+    QTest::newRow("copies question after a printed will, Enter is Yes")
+        << MessageStyle::YesNoQuestion << int(Qt::Key_Return) << MessageAnswer::Yes
+        << int(QMessageBox::Question);
+    QTest::newRow("copies question when printing is not known, Enter is No")
+        << MessageStyle::YesNoQuestionNoDefault << int(Qt::Key_Return) << MessageAnswer::No
+        << int(QMessageBox::Question);
+    QTest::newRow("stop question with No the default, Enter is No")
+        << MessageStyle::YesNoStopNoDefault << int(Qt::Key_Return) << MessageAnswer::No
         << int(QMessageBox::Critical);
     QTest::newRow("failure box, Enter is OK") << MessageStyle::OkExclamation << int(Qt::Key_Return)
                                               << MessageAnswer::Ok << int(QMessageBox::Warning);

@@ -13,6 +13,7 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(WillType)
 Q_DECLARE_METATYPE(Particular)
+Q_DECLARE_METATYPE(PrintOutcome)
 
 namespace {
 
@@ -106,7 +107,7 @@ void tst_SimpleWills::lines_data()
         {18, margin + u"3.     I GIVE, DEVISE, AND BEQUEATH all my property"_s,    LineStyle::Body},
         {22, margin,                                                              LineStyle::Body},
         {23, margin + u"IN TESTIMONY WHEREOF I have to this my Last Will and "_s, LineStyle::Body},
-        {24, margin + u"Testament written upon this and the preceding pages of"_s, LineStyle::Body},
+        {24, margin + u"Testament written upon this single page of"_s,             LineStyle::Body},
         {25, margin + u"paper, subscribed my name this %1 day of"_s.arg(todayInWords().day), LineStyle::Body},
         {26, margin + u"%1, A.D. %2."_s.arg(todayInWords().month, todayInWords().year), LineStyle::Body},
         {27, margin,                                                              LineStyle::Body},
@@ -138,10 +139,10 @@ void tst_SimpleWills::lines_data()
         << margin + u"2.     I NOMINATE, CONSTITUTE, AND APPOINT, my Husband,"_s << LineStyle::Body;
     QTest::newRow("HusbandSimple line 21")
         << WillType::HusbandSimple << 21
-        << margin + u"appointment to my wife for her own use absolutely"_s << LineStyle::Body;
+        << margin + u"appointment, to my wife for her own use absolutely."_s << LineStyle::Body;
     QTest::newRow("WifeSimple line 21")
         << WillType::WifeSimple << 21
-        << margin + u"appointment to my Husband for his own use absolutely"_s << LineStyle::Body;
+        << margin + u"appointment, to my Husband for his own use absolutely."_s << LineStyle::Body;
 }
 
 void tst_SimpleWills::lines()
@@ -225,20 +226,32 @@ void tst_SimpleWills::aLongNameIsPrintedWhole()
 void tst_SimpleWills::aFailureStopsTheRunAndIsShownOnce_data()
 {
     QTest::addColumn<int>("failAt");
-    QTest::newRow("setting the font name, the very first operation") << 0;
-    QTest::newRow("a line in the middle") << 40;
-    QTest::newRow("ending the document") << 61;
+    QTest::addColumn<bool>("perhapsPrinted");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<PrintOutcome>("outcome");
+    const QString failed = u"Unable To Print, Please Check Your Printer"_s;
+    const QString notKnown = u"The Will May Not Have Been Printed"_s;
+    // clang-format off
+    QTest::newRow("setting the font name, the very first operation") << 0 << false << failed << PrintOutcome::PrinterFailed;
+    QTest::newRow("a line in the middle") << 40 << false << failed << PrintOutcome::PrinterFailed;
+    QTest::newRow("ending the document") << 61 << false << failed << PrintOutcome::PrinterFailed;
+    QTest::newRow("ending the document, after which the will may be on paper") << 61 << true << notKnown << PrintOutcome::NotKnown;
+    // clang-format on
 }
 
 void tst_SimpleWills::aFailureStopsTheRunAndIsShownOnce()
 {
     QFETCH(int, failAt);
+    QFETCH(bool, perhapsPrinted);
+    QFETCH(QString, title);
+    QFETCH(PrintOutcome, outcome);
     // GIVEN a full run's operations, and a printer that fails at one of them
     print(WillType::HusbandSimple, sampleParticulars());
     const QStringList complete = m_printer.operations;
     QCOMPARE(complete.size(), 62);
     init();
     m_printer.failAt = failAt;
+    m_printer.failsPerhapsPrinted = perhapsPrinted;
 
     print(WillType::HusbandSimple, sampleParticulars());
 
@@ -247,12 +260,11 @@ void tst_SimpleWills::aFailureStopsTheRunAndIsShownOnce()
     QCOMPARE(m_desktop->messages.shown.size(), 1);
     QCOMPARE(m_desktop->messages.shown.first().prompt, m_printer.failure);
     QCOMPARE(m_desktop->messages.shown.first().style, MessageStyle::OkExclamation);
-    QCOMPARE(m_desktop->messages.shown.first().title,
-             u"Unable To Print, Please Check Your Printer"_s);
+    QCOMPARE(m_desktop->messages.shown.first().title, title);
     QCOMPARE(m_desktop->pointer.shapes,
              (QList<PointerShape>{PointerShape::Busy, PointerShape::Default}));
     QCOMPARE(m_desktop->journal.entries.last(), u"pointer 0"_s); // after the box is closed
-    QCOMPARE(m_outcome, PrintOutcome::PrinterFailed);
+    QCOMPARE(m_outcome, outcome);
 }
 
 void tst_SimpleWills::eachRunPrintsTheWholeDocument()
@@ -286,16 +298,20 @@ void tst_SimpleWills::aLineTooLongNamesWhatToShorten_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("charactersThatFit");
     QTest::addColumn<QString>("message");
-    const QString tail = u" Shorten it and print again."_s;
+    // A name is to be shortened only as the person's papers write it; a date
+    // has no papers to follow.
+    const QString nameTail
+        = u" Shorten it, keeping the name exactly as it is written on the person's passport or other identity papers, and print again."_s;
+    const QString dateTail = u" Shorten it and print again."_s;
     // clang-format off
     QTest::newRow("name from column 31") << Particular::TestatorName << QString(112, u'n') << 30 + 83
-        << u"The name of the person the will is for is too long to print on this paper: 112 characters, at most 83 fit."_s + tail;
+        << u"The name of the person the will is for is too long to print on this paper: 112 characters, at most 83 fit."_s + nameTail;
     QTest::newRow("month between fixed words") << Particular::SigningMonth << QString(50, u'm') << 70
-        << u"The month is too long to print on this paper: 50 characters, at most 44 fit."_s + tail;
+        << u"The month is too long to print on this paper: 50 characters, at most 44 fit."_s + dateTail;
     QTest::newRow("Arabic day, set apart") << Particular::SigningDay << QString(60, QChar(0x0645)) << 70
-        << u"The day of the month is too long to print on this paper: 60 characters, at most 17 fit."_s + tail;
+        << u"The day of the month is too long to print on this paper: 60 characters, at most 17 fit."_s + dateTail;
     QTest::newRow("letters outside the basic plane") << Particular::FirstNominee << QString(20, u'x') + QString::fromUcs4(U"\U0001D400", 1).repeated(20) << 70
-        << u"The name of his wife is too long to print on this paper: 40 characters, at most 30 fit."_s + tail;
+        << u"The name of his wife is too long to print on this paper: 40 characters, at most 30 fit."_s + nameTail;
     // clang-format on
 }
 

@@ -38,7 +38,8 @@ public:
             if (m_outcome != PrintOutcome::Printed)
                 WindowMessages(m_desktop, window)
                     .show(u"The printer is stopped."_s, MessageStyle::OkExclamation,
-                          PrintRun::failureTitle.toString());
+                          m_outcome == PrintOutcome::NotKnown ? PrintRun::notKnownTitle.toString()
+                                                              : PrintRun::failureTitle.toString());
             emit printing->finished(m_outcome);
             printing->deleteLater();
         });
@@ -110,10 +111,11 @@ void tst_WaylandWindows::boxesBelongToTheirWindow_data()
     QTest::addColumn<PrintOutcome>("outcome");
     QTest::addColumn<QStringList>("titles"); ///< of the boxes, in the order they come
     const QString failure = PrintRun::failureTitle.toString();
+    const QString notKnown = PrintRun::notKnownTitle.toString();
     const QString copies = DataEntryWindow::copiesTitle.toString();
     QTest::newRow("printed: the copies question") << PrintOutcome::Printed << QStringList{copies};
-    QTest::newRow("not known: the failure, then the copies question")
-        << PrintOutcome::NotKnown << QStringList{failure, copies};
+    QTest::newRow("not known: the warning, then the copies question")
+        << PrintOutcome::NotKnown << QStringList{notKnown, copies};
     QTest::newRow("printer failed: the failure alone")
         << PrintOutcome::PrinterFailed << QStringList{failure};
 }

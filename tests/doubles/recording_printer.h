@@ -25,6 +25,8 @@ public:
     QList<PrintedLine> lines;
     int documentsEnded = 0;
     std::optional<int> failAt; ///< index into operations of the one that fails
+    /// Whether that failure leaves it unknown if the will was printed.
+    bool failsPerhapsPrinted = false;
     /// Lines longer than this many characters are refused as too long for the paper.
     std::optional<qsizetype> charactersThatFit;
     QString failure = QStringLiteral("The printer is out of paper.");
@@ -83,6 +85,8 @@ private:
     {
         if (failAt && *failAt == operations.size()) {
             failAt.reset();
+            if (failsPerhapsPrinted)
+                throw PerhapsPrinted(failure);
             throw Failure(failure);
         }
         operations.append(operation);
