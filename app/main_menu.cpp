@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLayout>
@@ -140,6 +141,12 @@ void MainMenu::load()
 
 void MainMenu::closeEvent(QCloseEvent *event)
 {
+    // A message box stands open over a window: that window waits for its
+    // answer, and is not closed under it.
+    if (QGuiApplication::modalWindow() != nullptr) {
+        event->ignore();
+        return;
+    }
     // Ending the program closes every data-entry window with it; nothing is
     // saved and nothing is asked.
     m_willWindows.closeAll();

@@ -522,8 +522,12 @@ void DataEntryWindow::print()
 
 void DataEntryWindow::startPrinting(bool anotherCopy)
 {
-    m_printing = m_printer.printWill(m_row.type, *this, this);
+    // A copy is the very will that printed, whatever has been typed since.
+    m_printing = anotherCopy ? m_printer.printCopy(m_printedDocument, this)
+                             : m_printer.printWill(m_row.type, *this, this);
     connect(m_printing, &WillPrinting::finished, this, [this, anotherCopy](PrintOutcome outcome) {
+        if (!anotherCopy)
+            m_printedDocument = m_printing->document();
         m_printing = nullptr;
         printed(outcome, anotherCopy);
     });

@@ -78,6 +78,7 @@ private:
     WindowMessages m_messages; ///< every message of this window stands over it
     WillPrinter &m_printer;
     QPointer<WillPrinting> m_printing; ///< the printing under way, if any
+    QByteArray m_printedDocument; ///< the will as the last printing sent it, for its copies
     PaperSource *m_paper;
     QPointer<PaperView> m_view;
     bool m_viewOpenedOnce = false;

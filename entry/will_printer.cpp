@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -46,15 +48,10 @@ public:
 /// window over the data-entry window when that takes a while.
 class DefaultPrinterPrinting final : public WillPrinting {
 public:
-    DefaultPrinterPrinting(DesktopServices desktop, const WillParticularsModel &particulars,
-                           WillType type, const ReferenceFontSource &referenceFont, QWidget *window,
-                           QObject *parent)
+    DefaultPrinterPrinting(DesktopServices desktop, QWidget *window, QObject *parent)
         : WillPrinting(parent)
         , m_desktop(desktop)
         , m_messages(desktop.messages, window)
-        , m_particulars(particulars)
-        , m_type(type)
-        , m_font(referenceFont)
         , m_window(window)
         , m_job(new PrintJob(this))
     {
@@ -66,12 +63,15 @@ public:
         connect(&m_slow, &QTimer::timeout, this, &DefaultPrinterPrinting::showProgress);
     }
 
-    void start()
+    /// Prints the will of a type as it is typed now, once the printer's
+    /// paper is known.
+    void start(const WillParticulars &particulars, WillType type,
+               const ReferenceFontSource &referenceFont)
     {
+        m_will.emplace(particulars, type, referenceFont);
         // What was typed is vetted at the press, before the printer is asked
         // anything: a refusal or a No needs no printer and no progress window.
-        if (PrintRun::vet(willDocument(m_type), m_particulars.particulars(), m_messages)
-            != PrintOutcome::Printed) {
+        if (PrintRun::vet(willDocument(type), particulars, m_messages) != PrintOutcome::Printed) {
             QMetaObject::invokeMethod(
                 this, [this] { end(PrintOutcome::Refused); }, Qt::QueuedConnection);
             return;
@@ -81,21 +81,35 @@ public:
         m_job->start();
     }
 
+    /// Prints a document already painted, as it is: a copy of a will.
+    void startCopy(const QByteArray &document)
+    {
+        setDocument(document);
+        m_desktop.pointer.setPointer(PointerShape::Busy);
+        m_slow.start();
+        m_job->start();
+    }
+
 private:
     void paint(const QPageLayout &page)
     {
+        if (!m_will) {
+            m_job->send(document(), QtPrinterPort::jobTitle.toString());
+            return;
+        }
         QtPrinterPort port = QtPrinterPort::forPage(page);
         PointerLeftAlone pointer;
-        const PrintOutcome painted
-            = PrintRun(port, pointer, m_messages, m_font)
-                  .printVetted(willDocument(m_type), m_particulars.particulars());
+        const PrintOutcome painted = PrintRun(port, pointer, m_messages, m_will->font)
+                                         .printVetted(willDocument(m_will->type),
+                                                      m_will->particulars);
         if (painted != PrintOutcome::Printed) {
             // The run has told the user why: nothing goes to the printer.
             m_job->abandon();
             end(painted);
             return;
         }
-        m_job->send(port.takeDocument(), QtPrinterPort::jobTitle.toString());
+        setDocument(port.takeDocument());
+        m_job->send(document(), QtPrinterPort::jobTitle.toString());
     }
 
     void progress(PrintJob::Stage stage, const QString &printerMessage)
@@ -163,9 +177,21 @@ private:
 
     DesktopServices m_desktop;
     WindowMessages m_messages;
-    const WillParticularsModel &m_particulars;
-    WillType m_type;
-    ReferenceFontAsItWas m_font;
+    /// A will to compose: as it stood when Print was pressed, for what is
+    /// typed while the print server is slow to answer belongs to another
+    /// printing. None for a copy, whose document is sent as it is.
+    struct Will {
+        Will(const WillParticulars &particulars, WillType type, const ReferenceFontSource &font)
+            : particulars(particulars)
+            , type(type)
+            , font(font)
+        {
+        }
+        WillParticulars particulars;
+        WillType type;
+        ReferenceFontAsItWas font;
+    };
+    std::optional<Will> m_will;
     QPointer<QWidget> m_window;
     PrintJob *m_job;
     QTimer m_slow;
@@ -188,8 +214,14 @@ WillPrinting *DefaultPrinterWillPrinter::printWill(WillType type,
                                                    const ReferenceFontSource &referenceFont,
                                                    QWidget *window)
 {
-    auto *printing = new DefaultPrinterPrinting(m_desktop, m_particulars, type, referenceFont,
-                                                window, &m_printings);
-    printing->start();
+    auto *printing = new DefaultPrinterPrinting(m_desktop, window, &m_printings);
+    printing->start(m_particulars.particulars(), type, referenceFont);
+    return printing;
+}
+
+WillPrinting *DefaultPrinterWillPrinter::printCopy(const QByteArray &document, QWidget *window)
+{
+    auto *printing = new DefaultPrinterPrinting(m_desktop, window, &m_printings);
+    printing->startCopy(document);
     return printing;
 }

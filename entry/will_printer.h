@@ -4,6 +4,7 @@
 #include "print_run.h"
 #include "will_type.h"
 
+#include <QByteArray>
 #include <QObject>
 
 class WillParticularsModel;
@@ -18,8 +19,18 @@ class WillPrinting : public QObject {
 public:
     using QObject::QObject;
 
+    /// The will exactly as it went to the printer, once it has: what a copy
+    /// of it sends again.
+    const QByteArray &document() const { return m_document; }
+
 signals:
     void finished(PrintOutcome outcome);
+
+protected:
+    void setDocument(QByteArray document) { m_document = std::move(document); }
+
+private:
+    QByteArray m_document;
 };
 
 /// Prints the will document of a will type, reading the shared particulars.
@@ -32,6 +43,9 @@ public:
     virtual WillPrinting *printWill(WillType type, const ReferenceFontSource &referenceFont,
                                     QWidget *window)
         = 0;
+    /// Prints once more the very document an earlier printing sent: the
+    /// same bytes, never composed again from the particulars as they are now.
+    virtual WillPrinting *printCopy(const QByteArray &document, QWidget *window) = 0;
 };
 
 /// Each printing paints the will for the default printer's paper and follows
@@ -41,6 +55,7 @@ public:
     DefaultPrinterWillPrinter(DesktopServices desktop, const WillParticularsModel &particulars);
     WillPrinting *printWill(WillType type, const ReferenceFontSource &referenceFont,
                             QWidget *window) override;
+    WillPrinting *printCopy(const QByteArray &document, QWidget *window) override;
 
 private:
     DesktopServices m_desktop;

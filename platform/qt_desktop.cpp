@@ -59,9 +59,18 @@ int QtMessageBox::showOver(QWidget *owner, const QString &prompt, int style, con
 {
     // A box with a parent is transient for its window: the window manager or
     // compositor places it over that window, never in a corner of the screen.
-    // It stays modal to the whole program: no window may close under it.
+    // It is modal to that window alone: the user may go on in the program's
+    // other windows, which keep their keyboard. No window closes under it:
+    // the desktop cannot close a window a box blocks, and the main window
+    // does not end the program while a box is open.
     QMessageBox box(owner != nullptr ? owner->window() : nullptr);
-    box.setWindowModality(Qt::ApplicationModal);
+    box.setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    // A box that comes while the user types in another window of the program
+    // (a printing that ended late, say) does not take the keyboard from it:
+    // a key meant for that window must never answer it.
+    if (const QWidget *active = QApplication::activeWindow();
+        owner != nullptr && active != nullptr && active != owner->window())
+        box.setAttribute(Qt::WA_ShowWithoutActivating);
     box.setWindowTitle(title);
     box.setText(prompt);
     // The message must be readable whatever the particulars held: never rich text.

@@ -53,6 +53,7 @@ public:
     {
         return new WillPrinting;
     }
+    WillPrinting *printCopy(const QByteArray &, QWidget *) override { return new WillPrinting; }
 };
 
 /// Notes which windows have been painted, and how often the pages of a view

@@ -56,8 +56,34 @@ public:
                 lastLines << line.text;
         fontName = font.referenceFontName();
         fontSize = font.referenceFontSize();
+        return finish(window, lastLines.join(u'\n').toUtf8());
+    }
+
+    /// Each copy: the document it was given.
+    QList<QByteArray> copies;
+
+    WillPrinting *printCopy(const QByteArray &document, QWidget *window) override
+    {
+        printed << printed.last();
+        copies << document;
+        return finish(window, document);
+    }
+
+private:
+    /// A printing with the document it "sent", ending with the outcome set.
+    class Printing final : public WillPrinting {
+    public:
+        Printing(QObject *parent, const QByteArray &document)
+            : WillPrinting(parent)
+        {
+            setDocument(document);
+        }
+    };
+
+    WillPrinting *finish(QWidget *window, const QByteArray &document)
+    {
         // A printing still under way when the test ends goes with the printer.
-        auto *printing = new WillPrinting(&m_printings);
+        auto *printing = new Printing(&m_printings, document);
         QTimer::singleShot(0, printing, [this, printing, window = QPointer<QWidget>(window)] {
             switch (outcome) {
             case PrintOutcome::PrinterFailed:
@@ -86,7 +112,6 @@ public:
         return printing;
     }
 
-private:
     MessageBox &m_messages;
     const WillParticularsModel &m_record;
     QObject m_printings;
@@ -607,10 +632,13 @@ void tst_DataEntryWindow::copies()
     // A window manager that leaves the keyboard on another window after the
     // question.
     QWidget elsewhere;
-    m_desktop->messages.whileShown = [&elsewhere] {
+    m_desktop->messages.whileShown = [this, &elsewhere] {
         elsewhere.show();
         elsewhere.activateWindow();
+        // Another will is typed elsewhere while the question waits.
+        m_particulars->write(Particular::TestatorName, u"Typed While Asked"_s);
     };
+    m_particulars->write(Particular::TestatorName, u"Ann Lee"_s);
 
     QTest::mouseClick(child(WillType::HusbandSiblings, u"Husband"_s), Qt::LeftButton);
     // A second press while the will prints prints nothing more.
@@ -638,6 +666,12 @@ void tst_DataEntryWindow::copies()
     }
     QCOMPARE(m_printer->fontName, u"Courier New"_s);
     QCOMPARE(m_printer->fontSize, 12.0);
+    // A copy is the will that printed, never the particulars as they are now.
+    QCOMPARE(m_printer->copies.size(), printings - 1);
+    for (const QByteArray &copy : std::as_const(m_printer->copies)) {
+        QVERIFY(copy.contains("Ann Lee"));
+        QVERIFY(!copy.contains("Typed While Asked"));
+    }
     if (open) {
         // What was typed stays, and printing again asks again.
         QCOMPARE(child<QLineEdit>(WillType::HusbandSiblings, u"Text8"_s)->text(), u"1996"_s);

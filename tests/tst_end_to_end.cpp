@@ -1,6 +1,6 @@
 #include "print_server.h"
-#include "sample_particulars.h"
 #include "printed_pages_check.h"
+#include "sample_particulars.h"
 #include "will_documents.h"
 #include "will_type_catalogue.h"
 

@@ -26,6 +26,10 @@ public:
     {
         return new WillPrinting(&m_printings);
     }
+    WillPrinting *printCopy(const QByteArray &, QWidget *) override
+    {
+        return new WillPrinting(&m_printings);
+    }
 
 private:
     QObject m_printings;

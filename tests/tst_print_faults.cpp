@@ -1,10 +1,11 @@
 #include "data_entry_window.h"
 #include "message_box_answerer.h"
 #include "panel_button.h"
+#include "pdf_reader.h"
 #include "print_run.h"
 #include "print_server.h"
-#include "sample_particulars.h"
 #include "qt_desktop.h"
+#include "sample_particulars.h"
 #include "will_particulars_model.h"
 #include "will_printer.h"
 #include "will_window_factory.h"
@@ -22,6 +23,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -237,6 +239,8 @@ private slots:
     void serverLostWhileTheWillWaits();
     void aHeldWillPrintsOnceReleased();
     void theQueueDefaultsDoNotChangeThePaper();
+    void theWillIsTakenWhenPrintIsPressed();
+    void aCopyIsTheSameWillAndOnlyItsWindowAnswers();
 
 private:
     QWidget *windowWithEverythingTyped();
@@ -716,6 +720,129 @@ void tst_PrintFaults::theQueueDefaultsDoNotChangeThePaper()
     QCOMPARE(jobAttribute(job, "sides"), u"one-sided"_s);
     QCOMPARE(jobAttribute(job, "copies"), u"1"_s);
     QCOMPARE(jobAttribute(job, "print-scaling"), u"none"_s);
+}
+
+
+void tst_PrintFaults::theWillIsTakenWhenPrintIsPressed()
+{
+    // GIVEN a will typed in full, and a print server that is slow to answer
+    QWidget *window = windowWithEverythingTyped();
+    QVERIFY(window != nullptr);
+    m_server.forgetJob();
+    const auto server = pid_t(m_server.pid());
+    QVERIFY(::kill(server, SIGSTOP) == 0);
+
+    // WHEN Print is pressed, and another name is typed into another window
+    // before the server answers
+    pressPrint(window);
+    m_windows->show(WillType::HusbandSimple);
+    QWidget *other = m_windows->openWindow(WillType::HusbandSimple);
+    QVERIFY(other != nullptr);
+    auto *name = other->findChild<QPlainTextEdit *>(u"Text2"_s);
+    name->selectAll();
+    QTest::keyClicks(name, u"Typed After Print"_s);
+    QCOMPARE(m_particulars->particulars()[Particular::TestatorName], u"Typed After Print"_s);
+    QTest::qWait(1500);
+    QVERIFY(::kill(server, SIGCONT) == 0);
+
+    // THEN the will is printed (the question after it is answered with its
+    // own button: the keyboard is in the other window) ...
+    QStringList titles;
+    QTimer look;
+    look.setInterval(20);
+    connect(&look, &QTimer::timeout, this, [&titles] {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible()) {
+                titles << box->windowTitle();
+                box->button(box->button(QMessageBox::No) ? QMessageBox::No : QMessageBox::Ok)
+                    ->click();
+            }
+        }
+    });
+    look.start();
+    QTRY_VERIFY_WITH_TIMEOUT(!titles.isEmpty(), 30000);
+    QCOMPARE(titles, QStringList{u"Copies"_s});
+    // ... and the paper holds the will as it was when Print was pressed
+    QVERIFY(m_server.waitForJob());
+    QStringList lines;
+    for (const PdfPage &page : readPdf(m_server.jobFile())) {
+        for (const PdfLine &line : page.lines)
+            lines << line.text;
+    }
+    const QString paper = lines.join(u'\n');
+    QVERIFY2(paper.contains(u"Ann Lee"_s), qPrintable(paper.left(400)));
+    QVERIFY(!paper.contains(u"Typed After Print"_s));
+}
+
+void tst_PrintFaults::aCopyIsTheSameWillAndOnlyItsWindowAnswers()
+{
+    // GIVEN a will printing while the user has gone on to type in another
+    // window of the program
+    QWidget *window = windowWithEverythingTyped();
+    QVERIFY(window != nullptr);
+    m_windows->show(WillType::WifeSimple);
+    QWidget *other = m_windows->openWindow(WillType::WifeSimple);
+    QVERIFY(other != nullptr);
+    const auto server = pid_t(m_server.pid());
+    QVERIFY(::kill(server, SIGSTOP) == 0);
+    pressPrint(window);
+    QTest::qWait(100);
+    QApplication::setActiveWindow(other);
+    auto *name = other->findChild<QPlainTextEdit *>(u"Text2"_s);
+    name->setFocus();
+    QTRY_COMPARE(QApplication::activeWindow(), other);
+    QVERIFY(::kill(server, SIGCONT) == 0);
+    // The question runs in a loop of its own: it is looked at from a timer.
+    struct Seen {
+        QString title;
+        QString activeWhenShown; ///< the object name of the window with the keyboard
+        bool stillOpenAfterTyping = false;
+        qsizetype jobsBeforeYes = -1;
+    } seen;
+    QTimer look;
+    look.setInterval(20);
+    connect(&look, &QTimer::timeout, this, [&] {
+        QMessageBox *box = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *found = qobject_cast<QMessageBox *>(widget); found && found->isVisible())
+                box = found;
+        }
+        if (box == nullptr)
+            return;
+        look.stop();
+        seen.title = box->windowTitle();
+        seen.activeWhenShown = QApplication::activeWindow() != nullptr
+            ? QApplication::activeWindow()->objectName()
+            : u"none"_s;
+        // Enter and another will typed where the user types do not answer it.
+        QTest::keyClick(name, Qt::Key_Return);
+        name->selectAll();
+        QTest::keyClicks(name, u"Typed During The Question"_s);
+        QTest::qWait(200);
+        seen.stillOpenAfterTyping = box->isVisible();
+        seen.jobsBeforeYes = m_server.jobDocuments().size();
+        // Yes in the question itself
+        box->button(QMessageBox::Yes)->click();
+    });
+    look.start();
+
+    // THEN the question leaves the keyboard where the user types, only its
+    // own Yes answers it, and the copy is the very same will
+    QTRY_VERIFY_WITH_TIMEOUT(!seen.title.isEmpty(), 30000);
+    QCOMPARE(seen.title, u"Copies"_s);
+    // The offscreen platform activates every window it shows, whatever the
+    // window asks: there the keyboard's place is not the program's doing.
+    if (QGuiApplication::platformName() != u"offscreen"_s)
+        QCOMPARE(seen.activeWhenShown, other->objectName());
+    QVERIFY(seen.stillOpenAfterTyping);
+    QCOMPARE(seen.jobsBeforeYes, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.jobDocuments().size(), 2, 30000);
+    const QStringList documents = m_server.jobDocuments();
+    QTRY_VERIFY(complete(documents.at(1)));
+    QFile first(documents.at(0));
+    QFile copy(documents.at(1));
+    QVERIFY(first.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
+    QVERIFY(first.readAll() == copy.readAll());
 }
 
 int main(int argc, char *argv[])

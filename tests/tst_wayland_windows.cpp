@@ -33,6 +33,13 @@ public:
 
     WillPrinting *printWill(WillType, const ReferenceFontSource &, QWidget *window) override
     {
+        return tell(window);
+    }
+    WillPrinting *printCopy(const QByteArray &, QWidget *window) override { return tell(window); }
+
+private:
+    WillPrinting *tell(QWidget *window)
+    {
         auto *printing = new WillPrinting;
         QTimer::singleShot(0, printing, [this, printing, window = QPointer<QWidget>(window)] {
             if (m_outcome != PrintOutcome::Printed)
