@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QMessageBox>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -197,6 +198,23 @@ void tst_MainMenu::exitClosesEveryWindow()
     QVERIFY(!m_menu->isVisible());
     QCOMPARE(m_windows->openWindow(WillType::HusbandChildren), nullptr);
     QCOMPARE(m_windows->openWindow(WillType::SingleParents), nullptr);
+
+    // A window whose message box is still open is never closed under it:
+    // Exit waits until the box is answered.
+    m_menu->show();
+    m_windows->show(WillType::WifeSimple);
+    QWidget *asking = m_windows->openWindow(WillType::WifeSimple);
+    auto *box = new QMessageBox(QMessageBox::Question, u"Copies"_s, u"Another copy?"_s,
+                                QMessageBox::Yes | QMessageBox::No, asking);
+    box->setWindowModality(Qt::WindowModal);
+    box->show();
+    item(u"ExitMenu"_s)->trigger();
+    QVERIFY(m_menu->isVisible());
+    QCOMPARE(m_windows->openWindow(WillType::WifeSimple), asking);
+    delete box;
+    item(u"ExitMenu"_s)->trigger();
+    QVERIFY(!m_menu->isVisible());
+    QCOMPARE(m_windows->openWindow(WillType::WifeSimple), nullptr);
 }
 
 void tst_MainMenu::window()
