@@ -28,6 +28,16 @@ QString told(const QList<Doubt> &doubts)
     return words.join(u" | "_s);
 }
 
+/// Nothing told where nothing is expected, else what is told begins with it.
+void checkTold(const QList<Doubt> &doubts, const QString &expected)
+{
+    const QString words = told(doubts);
+    if (expected.isEmpty())
+        QCOMPARE(words, QString());
+    else
+        QVERIFY2(words.startsWith(expected), qPrintable(words));
+}
+
 } // namespace
 
 class tst_WillDoubts : public QObject {
@@ -81,11 +91,7 @@ void tst_WillDoubts::signingDate()
     QFETCH(QString, month);
     QFETCH(QString, year);
     QFETCH(QString, expected);
-    const QString doubts = told(signingDateDoubts(day, month, year, today));
-    if (expected.isEmpty())
-        QCOMPARE(doubts, QString());
-    else
-        QVERIFY2(doubts.startsWith(expected), qPrintable(doubts));
+    checkTold(signingDateDoubts(day, month, year, today), expected);
 }
 
 void tst_WillDoubts::persons_data()
@@ -141,12 +147,7 @@ void tst_WillDoubts::persons()
     QFETCH(QString, expected);
     WillParticulars particulars = sampleParticulars();
     particulars.write(particular, text);
-    const QString doubts
-        = told(willDoubts(willDocument(type), particulars, QDate::currentDate()));
-    if (expected.isEmpty())
-        QCOMPARE(doubts, QString());
-    else
-        QVERIFY2(doubts.startsWith(expected), qPrintable(doubts));
+    checkTold(willDoubts(willDocument(type), particulars, QDate::currentDate()), expected);
 }
 
 void tst_WillDoubts::printRefusesBeforeAnythingIsSent_data()
