@@ -44,12 +44,16 @@ void DefaultPaper::find()
         tell(page, {});
     });
     connect(m_job, &PrintJob::finished, this, [this](PrintJob::Outcome, const QString &why) {
+        // The question is over: the next find asks the print server again,
+        // so that a view opened once it is back finds the printer's paper.
+        m_job->deleteLater();
+        m_job = nullptr;
         const QPageLayout page = regionalPaper();
         // The first sentence says what is wrong; the rest is for printing.
         const QString reason = why.section(u". "_s, 0, 0).remove(u'.');
-        emit found(page,
-                   u"Shown on %1, the usual paper here, as the printer could not be asked "
-                   u"for its own: %2."_s.arg(page.pageSize().name(), reason));
+        tell(page,
+             u"Shown on %1, the usual paper here, as the printer could not be asked "
+             u"for its own: %2."_s.arg(page.pageSize().name(), reason));
     });
     m_job->start();
 }

@@ -1,3 +1,4 @@
+#include "default_paper.h"
 #include "desktop_doubles.h"
 #include "failure.h"
 #include "print_run.h"
@@ -8,8 +9,8 @@
 #include "sample_particulars.h"
 #include "will_documents.h"
 
-#include <QGuiApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -23,6 +24,7 @@ class tst_DefaultPrinter : public QObject {
 private slots:
     void initTestCase();
     void init();
+    void thePaperIsFoundOnceTheServerIsBack();
 
     void printsOnTheQueuesOwnPaper_data();
     void printsOnTheQueuesOwnPaper();
@@ -44,6 +46,31 @@ void tst_DefaultPrinter::init()
     QVERIFY(m_server.start());
     m_server.forgetJob();
     QFile::remove(QDir::home().filePath(u".cups/lpoptions"_s));
+}
+
+void tst_DefaultPrinter::thePaperIsFoundOnceTheServerIsBack()
+{
+    // GIVEN a print server that is down when the paper is first asked for
+    QVERIFY(m_server.stop());
+    DefaultPaper paper;
+    QList<std::pair<QPageLayout, QString>> found;
+    connect(&paper, &PaperSource::found, this,
+            [&found](const QPageLayout &page, const QString &assumed) {
+                found.append({page, assumed});
+            });
+    paper.find();
+    QTRY_COMPARE_WITH_TIMEOUT(found.size(), 1, 30000);
+    QVERIFY2(found.first().second.contains(u"could not be asked"_s),
+             qPrintable(found.first().second));
+
+    // WHEN it is back, on Letter, and the paper is asked for again
+    QVERIFY(m_server.start(u"Letter"_s));
+    found.clear();
+    paper.find();
+
+    // THEN the printer's own paper is found
+    QTRY_VERIFY_WITH_TIMEOUT(!found.isEmpty() && found.last().second.isEmpty(), 30000);
+    QCOMPARE(found.last().first.pageSize().id(), QPageSize::Letter);
 }
 
 void tst_DefaultPrinter::printsOnTheQueuesOwnPaper_data()
