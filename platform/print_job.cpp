@@ -6,6 +6,7 @@
 #include <QMetaObject>
 
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -33,8 +34,17 @@ constexpr std::chrono::seconds troubleAfter{8};
 /// The printer's trouble in words, or nothing when it is not in trouble.
 QString trouble(const Status &status, Clock::duration waited)
 {
-    if (status.state == Status::State::Held)
+    if (status.state == Status::State::Held) {
+        // The print server holds back a job whose printer failed it (a
+        // device that is missing, a connection refused) to try it again
+        // later: the printer's own words say why. Only a job held with the
+        // printer saying nothing waits for someone to release it.
+        if (!status.printerMessage.isEmpty())
+            return status.printerMessage;
+        if (!status.printerFaults.isEmpty())
+            return status.printerFaults.join(u", "_s);
         return u"the print server is holding the will back until someone releases it"_s;
+    }
     if (status.state == Status::State::Stopped || status.printerStopped) {
         return status.printerMessage.isEmpty()
             ? u"the printer is stopped"_s
@@ -67,6 +77,12 @@ struct PrintJob::Worker {
                       [this] { return abandoned.load() || (withdrawn && !withdrawTried); });
         return abandoned.load();
     }
+
+    /// Withdraws the queued job: asks the server to cancel it until the server
+    /// confirms it cancelled or gone, for answerTimeout in all. The outcome
+    /// and its message; never Printed unless the server says it was.
+    std::pair<Outcome, QString> withdrawQueued(DefaultQueue &queue, int job,
+                                               const QString &title);
 
     /// True once, when the user has asked for the will to be withdrawn.
     bool withdrawNow()
@@ -122,12 +138,10 @@ void PrintJob::Worker::run(PrintJob *job)
         std::optional<std::pair<Stage, QString>> told;
         std::chrono::milliseconds poll = firstPoll;
         for (;;) {
-            if (withdrawNow() && queue.cancel(id)) {
-                finish(
-                    Outcome::Withdrawn,
-                    u"The will was withdrawn from the printer \"%1\" and will not be printed. "
-                    u"If the printer had begun it, what came out is incomplete: destroy it."_s.arg(
-                        queue.name()));
+            if (withdrawNow()) {
+                const auto [outcome, message] = withdrawQueued(queue, id, will.second);
+                if (!abandoned)
+                    finish(outcome, message);
                 return;
             }
             const Status status = queue.status(id);
@@ -174,6 +188,59 @@ void PrintJob::Worker::run(PrintJob *job)
         if (!abandoned)
             finish(Outcome::NotPrinted, failure.message());
     }
+}
+
+std::pair<PrintJob::Outcome, QString>
+PrintJob::Worker::withdrawQueued(DefaultQueue &queue, int job, const QString &title)
+{
+    const QString withdrawn
+        = u"The will was withdrawn from the printer \"%1\" and will not be printed. If the "
+          u"printer had begun it, what came out is incomplete: destroy it."_s.arg(queue.name());
+    const Clock::time_point asked = Clock::now();
+    const Clock::time_point until = asked + DefaultQueue::answerTimeout;
+    const auto left = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
+    };
+    // A server that keeps silent is asked again as long as there is time:
+    // a request it never answered may never have reached it.
+    while (left().count() > 0 && !abandoned) {
+        if (queue.cancel(job, left()))
+            return {Outcome::Withdrawn, withdrawn};
+        if (left().count() <= 0)
+            break;
+        // Refused: the job may have ended meanwhile. Its state says how.
+        try {
+            switch (queue.status(job, left()).state) {
+            case Status::State::Cancelled:
+            case Status::State::Aborted:
+            case Status::State::Gone:
+                return {Outcome::Withdrawn, withdrawn};
+            case Status::State::Completed:
+                return {Outcome::Printed, {}};
+            case Status::State::Waiting:
+            case Status::State::Printing:
+            case Status::State::Held:
+            case Status::State::Stopped:
+                break;
+            }
+        } catch (const Failure &) {
+            // Silent again: asked once more while time is left.
+        }
+        if (pause(std::min<std::chrono::milliseconds>(std::chrono::milliseconds(250), left())))
+            break;
+    }
+    const qint64 seconds = qint64(
+        std::lround(std::chrono::duration<double>(Clock::now() - asked).count()));
+    // Not Withdrawn, which would promise that nothing prints, nor Printed,
+    // which would offer another copy: NotPrinted, so far as is known, with
+    // what to do should it print after all.
+    return {Outcome::NotPrinted,
+            u"The print server did not confirm that the will was withdrawn from the printer "
+            u"\"%1\": it did not answer for %2 seconds, and the will may still print. To stop "
+            u"it, cancel the job \"%3\" in the desktop's printer settings or in the printer's "
+            u"queue, and look at the printer before printing again."_s.arg(queue.name())
+                .arg(seconds)
+                .arg(title)};
 }
 
 PrintJob::PrintJob(QObject *parent)

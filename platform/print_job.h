@@ -24,7 +24,11 @@ class PrintJob : public QObject {
 public:
     enum class Outcome {
         Printed, ///< the print server reports the job completed
-        NotPrinted, ///< nothing was printed; the message says why
+        /// Not printed so far as is known, and no copy to be offered; the
+        /// message says why. It also ends a withdrawal the server never
+        /// confirmed: then the message says the will may still print and how
+        /// to stop it.
+        NotPrinted,
         NotKnown, ///< the will may have been printed; the message says what to check
         Withdrawn, ///< withdrawn at the user's word before it was printed
     };
@@ -48,8 +52,11 @@ public:
     void send(const QByteArray &pdf, const QString &title);
     /// Nothing is to be printed after all: the job ends without a word.
     void abandon();
-    /// Withdraws the will: cancels its job if the server has it. The job ends
-    /// with Withdrawn, or with what happened first.
+    /// Withdraws the will: cancels its job if the server has it, asking again
+    /// until the server confirms the job cancelled or gone, for
+    /// DefaultQueue::answerTimeout in all. The job ends with Withdrawn; with
+    /// NotPrinted, saying the will may still print, if the server never
+    /// confirmed; or with what happened first.
     void withdraw();
 
     /// The name of the default queue, once the paper is known.

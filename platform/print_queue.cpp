@@ -5,9 +5,12 @@
 #include <cups/cups.h>
 
 #include <QPageSize>
+#include <QRegularExpression>
 #include <QSizeF>
 
 #include <cmath>
+#include <optional>
+#include <vector>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -39,6 +42,58 @@ bool isFault(const QString &reason)
                                          u"connecting-to-device"_s, u"paused"_s};
     return reason.endsWith(u"-error"_s) || reason.endsWith(u"-warning"_s)
         || unreachable.contains(reason);
+}
+
+/// The will's page count, as the PDF's page tree states it; 0 if it does not.
+int pageCount(const QByteArray &pdf)
+{
+    static const QRegularExpression count(uR"(/Type\s*/Pages\b[^>]*?/Count\s+(\d+))"_s);
+    const QRegularExpressionMatch match = count.match(QString::fromLatin1(pdf));
+    return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
+/// An option the job carries so that a default of the queue cannot change
+/// what lands on the sheet, with its neutral value and what it is in words.
+struct JobOption {
+    const char *name;
+    const char *value;
+    const char *words;
+};
+
+// clang-format off
+// name, neutral value, what a queue default of it changes, in the user's words
+const JobOption paperOptions[] = {
+    {"copies",                     "1",                                 "the number of copies"},
+    {"multiple-document-handling", "separate-documents-collated-copies", "the order of the copies"},
+    {"number-up",                  "1",                                 "the pages printed on a sheet"},
+    {"number-up-layout",           "lrtb",                              "the order of the pages on a sheet"},
+    {"page-border",                "none",                              "a border round each page"},
+    {"sides",                      "one-sided",                         "printing on both sides"},
+    {"print-scaling",              "none",                              "the scaling of the pages"},
+    {"fit-to-page",                "false",                             "the scaling of the pages"},
+    {"orientation-requested",      "3",                                 "the orientation of the pages"},
+    {"landscape",                  "false",                             "the orientation of the pages"},
+    {"mirror",                     "false",                             "mirror-image printing"},
+    {"page-set",                   "all",                               "which pages are printed (odd or even)"},
+    {"outputorder",                "normal",                            "the order the pages come out in"},
+    {"page-delivery",              "same-order",                        "the order the pages come out in"},
+    {"booklet",                    "false",                             "booklet printing"},
+};
+// clang-format on
+
+/// What an option of the job changes, in words, for a message.
+QString optionWords(const char *name)
+{
+    const QByteArray option(name);
+    if (option == "page-ranges")
+        return u"which pages are printed"_s;
+    if (option == "media")
+        return u"the paper"_s;
+    for (const JobOption &known : paperOptions) {
+        if (option == known.name)
+            return QString::fromLatin1(known.words);
+    }
+    return QString::fromLatin1(option);
 }
 
 } // namespace
@@ -158,9 +213,57 @@ struct DefaultQueue::Session {
                               + lookBeforePrintingAgain);
     }
 
+    /// What the server made of the options a job was created with, asked
+    /// back before the job has its document: a failure naming what it did
+    /// not take as it was sent, or nothing when it took every one.
+    std::optional<Failure> changedOptions(int job, int count, cups_option_t *options)
+    {
+        ipp_t *sent = ippNew();
+        cupsEncodeOptions2(sent, count, options, IPP_TAG_JOB);
+        std::vector<const char *> names;
+        for (ipp_attribute_t *attribute = ippFirstAttribute(sent); attribute != nullptr;
+             attribute = ippNextAttribute(sent))
+            names.push_back(ippGetName(attribute));
+        ipp_t *kept = ask(IPP_OP_GET_JOB_ATTRIBUTES, job, names);
+        if (kept == nullptr) {
+            ippDelete(sent);
+            return notSent();
+        }
+        QStringList changed;
+        const auto text = [](ipp_attribute_t *attribute) {
+            if (attribute == nullptr)
+                return QByteArray();
+            QByteArray buffer(1024, '\0');
+            buffer.resize(qsizetype(ippAttributeString(attribute, buffer.data(), size_t(buffer.size()))));
+            return buffer;
+        };
+        for (ipp_attribute_t *attribute = ippFirstAttribute(sent); attribute != nullptr;
+             attribute = ippNextAttribute(sent)) {
+            const char *name = ippGetName(attribute);
+            if (text(ippFindAttribute(kept, name, IPP_TAG_ZERO)) == text(attribute))
+                continue;
+            const QString words = optionWords(name);
+            if (!changed.contains(words))
+                changed << words;
+        }
+        ippDelete(kept);
+        ippDelete(sent);
+        if (changed.isEmpty())
+            return std::nullopt;
+        return Failure(
+            u"The printer \"%1\" would not print the will as it was laid out: it keeps its own "
+            u"setting for %2. The will was withdrawn before anything was printed. Set the "
+            u"printer back to its usual settings in the desktop's printer settings, or choose "
+            u"another printer, and print again."_s.arg(name(), changed.join(u", "_s)));
+    }
+
     /// Sends one request and hands back the server's answer, or nothing when
     /// it did not answer or said no.
     ipp_t *ask(ipp_op_t operation, int job, std::initializer_list<const char *> attributes)
+    {
+        return ask(operation, job, std::vector<const char *>(attributes));
+    }
+    ipp_t *ask(ipp_op_t operation, int job, const std::vector<const char *> &attributes)
     {
         ipp_t *request = ippNewRequest(operation);
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
@@ -170,7 +273,7 @@ struct DefaultQueue::Session {
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                      cupsUser());
         ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
-                      int(attributes.size()), nullptr, attributes.begin());
+                      int(attributes.size()), nullptr, attributes.data());
         ipp_t *response = cupsDoRequest(http, request, "/");
         if (response != nullptr && !succeeded(ippGetStatusCode(response))) {
             ippDelete(response);
@@ -312,24 +415,26 @@ int DefaultQueue::submit(const QByteArray &pdf, const QString &title)
     Session &session = *m_session;
     const QByteArray titleUtf8 = title.toUtf8();
 
-    // The will is laid out for this paper page by page: the queue's defaults
-    // must not put two pages on a sheet, print on both sides, scale it or
-    // print it more than once.
+    // The will is laid out for this paper page by page: no default of the
+    // queue may leave out a page, turn, mirror, scale or gather pages on a
+    // sheet, print on both sides or print it more than once. A job cannot
+    // ask for "no page range": the range of all its pages is the neutral one.
+    const int pages = pageCount(pdf);
+    const QByteArray allPages = "1-" + QByteArray::number(pages > 0 ? pages : 2147483647);
     cups_option_t *options = nullptr;
     int count = 0;
-    count = cupsAddOption("copies", "1", count, &options);
-    count = cupsAddOption("number-up", "1", count, &options);
-    count = cupsAddOption("sides", "one-sided", count, &options);
-    count = cupsAddOption("print-scaling", "none", count, &options);
-    count = cupsAddOption("orientation-requested", "3", count, &options); // portrait
+    for (const JobOption &option : paperOptions)
+        count = cupsAddOption(option.name, option.value, count, &options);
+    count = cupsAddOption("page-ranges", allPages.constData(), count, &options);
     if (!session.media.isEmpty())
         count = cupsAddOption("media", session.media.constData(), count, &options);
     int job = 0;
     const ipp_status_t created = cupsCreateDestJob(session.http, session.dest, session.info, &job,
                                                    titleUtf8.constData(), count, options);
-    cupsFreeOptions(count, options);
-    if (!succeeded(created) || job <= 0)
+    if (!succeeded(created) || job <= 0) {
+        cupsFreeOptions(count, options);
         throw session.notSent();
+    }
 
     // Until the last piece is acknowledged the server holds no whole document,
     // so a job cut short here never prints; it is withdrawn all the same.
@@ -338,6 +443,14 @@ int DefaultQueue::submit(const QByteArray &pdf, const QString &title)
         cancel(job);
         return failure;
     };
+    // The job holds no document yet: whatever the server did not take as it
+    // was asked is found out before anything can print.
+    const std::optional<Failure> changed = session.changedOptions(job, count, options);
+    cupsFreeOptions(count, options);
+    if (changed) {
+        cancel(job);
+        throw *changed;
+    }
     if (cupsStartDestDocument(session.http, session.dest, session.info, job, titleUtf8.constData(),
                               CUPS_FORMAT_PDF, 0, nullptr, 1)
         != HTTP_STATUS_CONTINUE)
@@ -349,7 +462,10 @@ int DefaultQueue::submit(const QByteArray &pdf, const QString &title)
             != HTTP_STATUS_CONTINUE)
             throw cutShort();
     }
-    if (!succeeded(cupsFinishDestDocument(session.http, session.dest, session.info))) {
+    // A whole document the server never acknowledged may be queued or not:
+    // that is said at once, not found out by asking after the job again.
+    const ipp_status_t finished = cupsFinishDestDocument(session.http, session.dest, session.info);
+    if (session.timedOut || !succeeded(finished)) {
         if (session.trouble() != Session::Trouble::Refused)
             throw session.perhapsSent();
         throw cutShort();
@@ -357,10 +473,10 @@ int DefaultQueue::submit(const QByteArray &pdf, const QString &title)
     return job;
 }
 
-DefaultQueue::JobStatus DefaultQueue::status(int job)
+DefaultQueue::JobStatus DefaultQueue::status(int job, std::chrono::milliseconds allowed)
 {
     Session &session = *m_session;
-    session.startWaiting();
+    session.startWaiting(allowed);
     using State = JobStatus::State;
     JobStatus status;
     for (;;) {
@@ -416,11 +532,17 @@ DefaultQueue::JobStatus DefaultQueue::status(int job)
                          + lookBeforePrintingAgain);
 }
 
-bool DefaultQueue::cancel(int job)
+bool DefaultQueue::cancel(int job, std::chrono::milliseconds allowed)
 {
     Session &session = *m_session;
     if (session.isAbandoned())
         return false;
-    session.startWaiting(std::chrono::seconds(2));
-    return succeeded(cupsCancelDestJob(session.http, session.dest, job));
+    session.startWaiting(allowed);
+    if (succeeded(cupsCancelDestJob(session.http, session.dest, job)))
+        return true;
+    // A request left unanswered leaves the connection useless: the next
+    // one starts on a new one.
+    if (session.trouble() != Session::Trouble::Refused)
+        httpReconnect2(session.http, 1000, nullptr);
+    return false;
 }

@@ -61,18 +61,24 @@ public:
 
     /// Hands the PDF document over as one job with the given title, and with
     /// the options that make it print as it was painted whatever the queue's
-    /// own defaults: one copy, one page a sheet, one-sided, not scaled, on
-    /// the queue's paper. Returns the job's number once the print server holds
-    /// the whole job and has queued it.
+    /// own defaults: every page, once, one to a sheet, one-sided, upright,
+    /// unmirrored, not scaled, without a border, on the queue's paper. The job
+    /// is asked back before its document is sent: an option the server did
+    /// not take as sent withdraws it, and raises a Failure naming the setting.
+    /// A document the server never acknowledged raises PerhapsPrinted at
+    /// once. Returns the job's number once the print server holds the whole
+    /// job and has queued it.
     int submit(const QByteArray &pdf, const QString &title);
 
     /// Asks the print server how the job stands. A connection that broke is
-    /// made again while the server may still answer; a server silent for
-    /// answerTimeout raises PerhapsPrinted.
-    JobStatus status(int job);
+    /// made again while the server may still answer; a server silent for as
+    /// long as allowed raises PerhapsPrinted.
+    JobStatus status(int job, std::chrono::milliseconds allowed = answerTimeout);
 
-    /// Withdraws the job; true if the server took it back.
-    bool cancel(int job);
+    /// Asks the server to withdraw the job, waiting for its answer for as long
+    /// as allowed; true only if the server confirmed it. A connection left
+    /// without an answer is made again for the next request.
+    bool cancel(int job, std::chrono::milliseconds allowed = std::chrono::seconds(2));
 
 private:
     struct Session;

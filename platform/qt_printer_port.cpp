@@ -253,8 +253,17 @@ QtPrinterPort::Line QtPrinterPort::fitted(const QString &text) const
     // Print refuses the line; a view shows it at the narrowest width, marked,
     // as far as it can reach the paper.
     const auto tooLong = [&](qsizetype fit, qsizetype reach) {
-        if (m_target != Target::View)
+        if (m_target != Target::View) {
+            // Where not even the will's own fixed lines would fit, the
+            // printer's margins are at fault, not what was typed.
+            if (const qsizetype columns = columnsThatFit(indent, space); columns < willColumns)
+                throw Failure(
+                    u"The printer's margins leave room for only %1 of the will's %2 columns "
+                    u"across the page: the will cannot be printed legibly on this paper. Choose "
+                    u"a printer or a paper with more room and print again."_s.arg(columns)
+                        .arg(willColumns));
             throw LineTooLong(text, fit);
+        }
         line.refused = Line::Refusal::TooLong;
         line.charactersThatFit = fit;
         line.condensed = narrowestWidth;
@@ -319,6 +328,17 @@ QtPrinterPort::Line QtPrinterPort::fitted(const QString &text) const
         return tooLong(shapedFit, end);
     }
     return line;
+}
+
+qsizetype QtPrinterPort::columnsThatFit(qsizetype indent, double space) const
+{
+    if (space <= 0)
+        return 0;
+    // Leading spaces keep their width; the rest may be condensed.
+    const qsizetype natural = qsizetype(m_width / space);
+    if (natural <= indent)
+        return natural;
+    return indent + qsizetype((m_width - double(indent) * space) / (space * narrowestWidth));
 }
 
 void QtPrinterPort::printLine(const QString &text)

@@ -67,6 +67,12 @@ public:
     /// still print in their column.
     static constexpr double narrowestWidth = 0.6;
 
+    /// The columns of the grid a will is laid out on: its fixed lines end by
+    /// this column. A printable area that cannot hold them, even condensed to
+    /// narrowestWidth past their leading spaces, is too narrow for any will,
+    /// whatever was typed: a line refused there is the printer's failure.
+    static constexpr int willColumns = 70;
+
     /// The title the print system shows for a will's job: never a name from it.
     static constexpr QStringView jobTitle = u"Last Will and Testament";
 
@@ -150,6 +156,9 @@ private:
     void openDocument();
     void closeDocument();
     Line fitted(const QString &text) const;
+    /// How many columns of a line with the given leading spaces fit across
+    /// the printable area, the rest condensed to narrowestWidth.
+    qsizetype columnsThatFit(qsizetype indent, double space) const;
     static void checkSpacing(QPdfWriter &writer, const QList<Page> &pages);
     static void place(QPdfWriter &writer, QList<Page> &pages);
     static void paint(QPdfWriter &writer, const QList<Page> &pages);

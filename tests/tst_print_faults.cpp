@@ -4,8 +4,10 @@
 #include "pdf_reader.h"
 #include "print_run.h"
 #include "print_server.h"
+#include "printed_pages_check.h"
 #include "qt_desktop.h"
 #include "sample_particulars.h"
+#include "will_documents.h"
 #include "will_particulars_model.h"
 #include "will_printer.h"
 #include "will_window_factory.h"
@@ -16,6 +18,7 @@
 
 #include <cups/cups.h>
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -238,6 +241,10 @@ private slots:
     void anUnreachablePrinterIsFollowed();
     void serverLostWhileTheWillWaits();
     void aHeldWillPrintsOnceReleased();
+    void aMissingDeviceIsToldInThePrintersWords();
+    void aWithdrawalIsConfirmedOrSaidNotToBe_data();
+    void aWithdrawalIsConfirmedOrSaidNotToBe();
+    void theQueueDefaultsDoNotChangeThePaper_data();
     void theQueueDefaultsDoNotChangeThePaper();
     void theWillIsTakenWhenPrintIsPressed();
     void aCopyIsTheSameWillAndOnlyItsWindowAnswers();
@@ -369,6 +376,12 @@ void tst_PrintFaults::faultIsTold_data()
     QTest::newRow("margins too deep for a page")
         << u"lpadmin"_s << QStringList{u"-p"_s, queue, u"-o"_s, u"PageSize=Short"_s}
         << u"The printer's margins leave room for only "_s;
+    // Too narrow for the will's own fixed lines: the printer's fault, not
+    // that of the short names typed.
+    QTest::newRow("margins too wide for a line")
+        << u"lpadmin"_s << QStringList{u"-p"_s, queue, u"-o"_s, u"PageSize=Narrow"_s}
+        << u"The printer's margins leave room for only 26 of the will's 70 columns across the "
+           u"page"_s;
 }
 
 void tst_PrintFaults::faultIsTold()
@@ -465,10 +478,14 @@ void tst_PrintFaults::serverLostWhileTheWillIsSent()
                      {PrintRun::notKnownTitle.toString(), Qt::Key_Return},
                      {u"Copies"_s, Qt::Key_Return}};
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QElapsedTimer sincePrint;
+    sincePrint.start();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     // The windows stay alive meanwhile: typing in the window goes on.
     QTest::keyClicks(window->findChild<QWidget *>(u"Text4"_s), u" Jr"_s);
     QCOMPARE((*m_particulars)[Particular::AlternateExecutor], u"Cy Dee Jr"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!answerer.seen.isEmpty(), 60000);
+    const qint64 waited = sincePrint.elapsed();
     waitForTheEnd(answerer);
     const bool struck = saboteur.finish();
     if (signal == SIGSTOP) {
@@ -497,6 +514,11 @@ void tst_PrintFaults::serverLostWhileTheWillIsSent()
     qInfo("told: %s", qPrintable(told));
     QVERIFY(struck);
     QVERIFY2(told.startsWith(u"The print server "_s), qPrintable(told));
+    // A time it names is the time the user really waited.
+    static const QRegularExpression after(u"after (\\d+) seconds"_s);
+    if (const QRegularExpressionMatch said = after.match(told); said.hasMatch())
+        QVERIFY2(qAbs(said.captured(1).toInt() * 1000 - waited) <= 1500,
+                 qPrintable(u"%1 (%2 ms after Print)"_s.arg(told).arg(waited)));
     for (const QString &leftOver : {u"Success"_s, u"Broken pipe"_s, u"Invalid argument"_s,
                                     u"Connection reset"_s, u"refused the will"_s})
         QVERIFY2(!told.contains(leftOver), qPrintable(told));
@@ -683,13 +705,119 @@ void tst_PrintFaults::aHeldWillPrintsOnceReleased()
     QVERIFY(complete(m_server.jobFile()));
 }
 
+
+void tst_PrintFaults::aMissingDeviceIsToldInThePrintersWords()
+{
+    // GIVEN a queue whose printer is on a serial port that is not there
+    QVERIFY(m_server.run(u"lpadmin"_s, {u"-p"_s, QString::fromLatin1(PrintServer::queue), u"-v"_s,
+                                         u"serial:/dev/ttyQuillmereGone"_s}));
+    QWidget *window = windowWithEverythingTyped();
+    QVERIFY(window != nullptr);
+    MessageBoxAnswerer answerer;
+    answerer.keys = {{u"The Will Was Withdrawn"_s, Qt::Key_Return}};
+
+    // WHEN the will is printed, the progress window gives the printer's own
+    // words, never that someone must release the will
+    pressPrint(window);
+    QTRY_VERIFY_WITH_TIMEOUT(progressShowing(window, u"Unable to open serial port"_s), 30000);
+    QTest::qWait(3000); // the print server tries the port again meanwhile
+    QVERIFY(progressShowing(window, u"Unable to open serial port"_s));
+    QVERIFY(answerer.seen.isEmpty());
+
+    // AND the will can be withdrawn
+    QTest::mouseClick(progressShowing(window, u"Unable to open serial port"_s)
+                          ->findChild<QPushButton *>(u"withdraw"_s),
+                      Qt::LeftButton);
+    waitForTheEnd(answerer);
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.seen.first().title, u"The Will Was Withdrawn"_s);
+    QCOMPARE(activeJobs(), QStringList());
+}
+
+void tst_PrintFaults::aWithdrawalIsConfirmedOrSaidNotToBe_data()
+{
+    QTest::addColumn<int>("frozenFor"); ///< milliseconds from the press of Withdraw
+    QTest::addColumn<bool>("confirmed");
+    QTest::newRow("server back 4 s after Withdraw") << 4000 << true;
+    QTest::newRow("server back only after the 10 s deadline") << 13000 << false;
+}
+
+void tst_PrintFaults::aWithdrawalIsConfirmedOrSaidNotToBe()
+{
+    QFETCH(int, frozenFor);
+    QFETCH(bool, confirmed);
+    // GIVEN a will queued for a printer that cannot be reached
+    NetworkPrinter printer;
+    QWidget *window = windowPrintingTo(printer);
+    QVERIFY(window != nullptr);
+    MessageBoxAnswerer answerer;
+    answerer.keys = {{u"The Will Was Withdrawn"_s, Qt::Key_Return},
+                     {PrintRun::failureTitle.toString(), Qt::Key_Return},
+                     {PrintRun::notKnownTitle.toString(), Qt::Key_Return},
+                     {u"Copies"_s, Qt::Key_Return}};
+    pressPrint(window);
+    const QString trouble = u"The printer does not answer"_s;
+    QTRY_VERIFY_WITH_TIMEOUT(progressShowing(window, trouble), 30000);
+
+    // WHEN the print server freezes, Withdraw is pressed, and the server
+    // comes back some seconds later
+    const auto server = pid_t(m_server.pid());
+    QVERIFY(::kill(server, SIGSTOP) == 0);
+    QTest::mouseClick(progressShowing(window, trouble)->findChild<QPushButton *>(u"withdraw"_s),
+                      Qt::LeftButton);
+    QTest::qWait(frozenFor);
+    QVERIFY(::kill(server, SIGCONT) == 0);
+    waitForTheEnd(answerer, 30000);
+
+    // THEN the will is told withdrawn only once the server confirmed it, and
+    // else told that it may still print and how to stop it; never printed,
+    // and no copy is offered
+    QCOMPARE(answerer.seen.size(), 1);
+    const MessageBoxAnswerer::Seen &told = answerer.seen.first();
+    if (confirmed) {
+        QCOMPARE(told.title, u"The Will Was Withdrawn"_s);
+        QCOMPARE(activeJobs(), QStringList());
+    } else {
+        QCOMPARE(told.title, PrintRun::failureTitle.toString());
+        for (const QString &words :
+             {u"may still print"_s, u"desktop's printer settings"_s, u"printer's queue"_s,
+              u"\"Last Will and Testament\""_s})
+            QVERIFY2(told.text.contains(words), qPrintable(told.text));
+    }
+    QCOMPARE(told.window, window);
+    QCOMPARE(m_windows->openWindow(WillType::WifeChildren), window);
+    QVERIFY(!progressShowing(window, QString()));
+    QCOMPARE(printer.received.size(), 0);
+}
+
+void tst_PrintFaults::theQueueDefaultsDoNotChangeThePaper_data()
+{
+    QTest::addColumn<QStringList>("defaults"); ///< the queue's own, as lpadmin sets them
+
+    QTest::newRow("two pages a sheet, both sides, two copies")
+        << QStringList{u"number-up-default=2"_s, u"sides-default=two-sided-long-edge"_s,
+                       u"copies-default=2"_s};
+    QTest::newRow("odd pages only") << QStringList{u"page-set-default=odd"_s};
+    QTest::newRow("the first page only") << QStringList{u"page-ranges-default=1"_s};
+    QTest::newRow("mirror image") << QStringList{u"mirror-default=true"_s};
+    QTest::newRow("landscape") << QStringList{u"landscape-default=true"_s};
+    QTest::newRow("even pages only, mirrored")
+        << QStringList{u"page-set-default=even"_s, u"mirror-default=true"_s};
+    QTest::newRow("fitted, bordered, four a sheet in columns, reversed")
+        << QStringList{u"fit-to-page-default=true"_s, u"page-border-default=double"_s,
+                       u"number-up-default=4"_s, u"number-up-layout-default=tblr"_s,
+                       u"outputorder-default=reverse"_s};
+}
+
 void tst_PrintFaults::theQueueDefaultsDoNotChangeThePaper()
 {
-    // GIVEN a queue whose defaults put two pages on a sheet, both sides
+    QFETCH(QStringList, defaults);
+    // GIVEN a queue whose defaults would change the paper
     const QString queue = QString::fromLatin1(PrintServer::queue);
-    QVERIFY(m_server.run(u"lpadmin"_s,
-                         {u"-p"_s, queue, u"-o"_s, u"number-up-default=2"_s, u"-o"_s,
-                          u"sides-default=two-sided-long-edge"_s, u"-o"_s, u"copies-default=2"_s}));
+    QStringList arguments{u"-p"_s, queue};
+    for (const QString &option : defaults)
+        arguments << u"-o"_s << option;
+    QVERIFY(m_server.run(u"lpadmin"_s, arguments));
     m_server.forgetJob();
     QWidget *window = windowWithEverythingTyped();
     QVERIFY(window != nullptr);
@@ -699,11 +827,21 @@ void tst_PrintFaults::theQueueDefaultsDoNotChangeThePaper()
     pressPrint(window);
     waitForTheEnd(answerer);
 
-    // THEN the will prints as it was laid out: three pages, each on its own
-    // sheet, one side, once
+    // THEN the will prints as it was laid out: three whole pages, upright and
+    // unmirrored, each on its own sheet, one side, once. The queue's
+    // pass-through driver applies page selection, mirroring, turning and
+    // placing on sheets to the PDF it writes, so the PDF shows the paper.
     QCOMPARE(answerer.seen.size(), 1);
     QCOMPARE(answerer.seen.first().title, u"Copies"_s);
     QVERIFY(m_server.waitForJob());
+    QString error;
+    const QList<PdfPage> printed = readPdf(m_server.jobFile(), &error);
+    QVERIFY2(!printed.isEmpty(), qPrintable(error));
+    checkPrintedPages(printed,
+                      compose(willDocument(WillType::WifeChildren), m_particulars->particulars()),
+                      18);
+    if (QTest::currentTestFailed())
+        return;
     QProcess info;
     info.start(u"pdfinfo"_s, {m_server.jobFile()});
     QVERIFY(info.waitForFinished(30000));
@@ -720,6 +858,9 @@ void tst_PrintFaults::theQueueDefaultsDoNotChangeThePaper()
     QCOMPARE(jobAttribute(job, "sides"), u"one-sided"_s);
     QCOMPARE(jobAttribute(job, "copies"), u"1"_s);
     QCOMPARE(jobAttribute(job, "print-scaling"), u"none"_s);
+    QCOMPARE(jobAttribute(job, "page-set"), u"all"_s);
+    QCOMPARE(jobAttribute(job, "page-ranges"), u"1-3"_s);
+    QCOMPARE(jobAttribute(job, "mirror"), u"false"_s);
 }
 
 

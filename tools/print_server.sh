@@ -4,8 +4,9 @@
 # Nothing of the machine's own print set-up is touched: the server listens on
 # a socket in the directory, and clients reach it through CUPS_SERVER.
 #
-#   print_server.sh start DIR [A4|Letter|Short]   start it; the queue is the default
-#                                           (Short: a printable area too low for a page)
+#   print_server.sh start DIR [A4|Letter|Short|Narrow]   start it; the queue is the default
+#                                           (Short: a printable area too low for a page;
+#                                           Narrow: a paper 540 by 842 points printable on only 182 points across)
 #   print_server.sh stop DIR                stop it
 #   print_server.sh refuse DIR              restart it refusing every job
 #
@@ -130,6 +131,7 @@ cat >"$dir/ppd/quillmere-test.ppd" <<'PPD'
 *PageSize A4/A4: "<</PageSize[595 842]>>setpagedevice"
 *PageSize Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
 *PageSize Short/Short: "<</PageSize[595 436]>>setpagedevice"
+*PageSize Narrow/Narrow: "<</PageSize[540 842]>>setpagedevice"
 *CloseUI: *PageSize
 *OpenUI *PageRegion: PickOne
 *OrderDependency: 10 AnySetup *PageRegion
@@ -137,15 +139,18 @@ cat >"$dir/ppd/quillmere-test.ppd" <<'PPD'
 *PageRegion A4/A4: "<</PageSize[595 842]>>setpagedevice"
 *PageRegion Letter/US Letter: "<</PageSize[612 792]>>setpagedevice"
 *PageRegion Short/Short: "<</PageSize[595 436]>>setpagedevice"
+*PageRegion Narrow/Narrow: "<</PageSize[540 842]>>setpagedevice"
 *CloseUI: *PageRegion
 *DefaultImageableArea: A4
 *ImageableArea A4/A4: "18 18 577 824"
 *ImageableArea Letter/US Letter: "18 18 594 774"
 *ImageableArea Short/Short: "18 18 577 418"
+*ImageableArea Narrow/Narrow: "179 18 361 824"
 *DefaultPaperDimension: A4
 *PaperDimension A4/A4: "595 842"
 *PaperDimension Letter/US Letter: "612 792"
 *PaperDimension Short/Short: "595 436"
+*PaperDimension Narrow/Narrow: "540 842"
 PPD
 
 start_server
