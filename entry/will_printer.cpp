@@ -143,6 +143,11 @@ private:
             m_messages.show(message, MessageStyle::OkExclamation, withdrawnTitle.toString());
             end(PrintOutcome::PrinterFailed);
             return;
+        case PrintJob::Outcome::WithdrawalNotConfirmed:
+            closeProgress();
+            m_messages.show(message, MessageStyle::OkExclamation, mayStillPrintTitle.toString());
+            end(PrintOutcome::PrinterFailed);
+            return;
         case PrintJob::Outcome::NotPrinted:
             closeProgress();
             m_messages.show(message, MessageStyle::OkExclamation,
@@ -174,6 +179,7 @@ private:
     }
 
     static constexpr QStringView withdrawnTitle = u"The Will Was Withdrawn";
+    static constexpr QStringView mayStillPrintTitle = u"The Will May Still Print";
 
     DesktopServices m_desktop;
     WindowMessages m_messages;

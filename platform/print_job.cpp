@@ -232,9 +232,8 @@ PrintJob::Worker::withdrawQueued(DefaultQueue &queue, int job, const QString &ti
     const qint64 seconds = qint64(
         std::lround(std::chrono::duration<double>(Clock::now() - asked).count()));
     // Not Withdrawn, which would promise that nothing prints, nor Printed,
-    // which would offer another copy: NotPrinted, so far as is known, with
-    // what to do should it print after all.
-    return {Outcome::NotPrinted,
+    // which would offer another copy: with what to do should it print after all.
+    return {Outcome::WithdrawalNotConfirmed,
             u"The print server did not confirm that the will was withdrawn from the printer "
             u"\"%1\": it did not answer for %2 seconds, and the will may still print. To stop "
             u"it, cancel the job \"%3\" in the desktop's printer settings or in the printer's "

@@ -24,13 +24,13 @@ class PrintJob : public QObject {
 public:
     enum class Outcome {
         Printed, ///< the print server reports the job completed
-        /// Not printed so far as is known, and no copy to be offered; the
-        /// message says why. It also ends a withdrawal the server never
-        /// confirmed: then the message says the will may still print and how
-        /// to stop it.
-        NotPrinted,
+        NotPrinted, ///< nothing was printed; the message says why
         NotKnown, ///< the will may have been printed; the message says what to check
         Withdrawn, ///< withdrawn at the user's word before it was printed
+        /// The user asked for the will to be withdrawn and the print server
+        /// never confirmed it: the will may still print; the message says how
+        /// to stop it. No copy is to be offered.
+        WithdrawalNotConfirmed,
     };
     Q_ENUM(Outcome)
 
@@ -55,8 +55,8 @@ public:
     /// Withdraws the will: cancels its job if the server has it, asking again
     /// until the server confirms the job cancelled or gone, for
     /// DefaultQueue::answerTimeout in all. The job ends with Withdrawn; with
-    /// NotPrinted, saying the will may still print, if the server never
-    /// confirmed; or with what happened first.
+    /// WithdrawalNotConfirmed if the server never confirmed; or with what
+    /// happened first.
     void withdraw();
 
     /// The name of the default queue, once the paper is known.

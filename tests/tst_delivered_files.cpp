@@ -361,6 +361,10 @@ void tst_DeliveredFiles::theHelpViewerShowsTheHelp_data()
         << true;
     QTest::newRow("a wrong date no longer printed as typed")
         << u"The will still prints what you typed"_s << false;
+    QTest::newRow("an unconfirmed withdrawal told")
+        << u"If the print system does not confirm the withdrawal, the message is"_s << true;
+    QTest::newRow("a copy is the will printed, taken at the press")
+        << u"Another copy is the very will that was printed"_s << true;
     QTest::newRow("every signed copy an original")
         << u"Every copy you sign is an original will. If you later want to change or cancel your "
            u"will, every signed original must be found and destroyed"_s

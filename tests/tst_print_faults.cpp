@@ -778,7 +778,7 @@ void tst_PrintFaults::aWithdrawalIsConfirmedOrSaidNotToBe()
         QCOMPARE(told.title, u"The Will Was Withdrawn"_s);
         QCOMPARE(activeJobs(), QStringList());
     } else {
-        QCOMPARE(told.title, PrintRun::failureTitle.toString());
+        QCOMPARE(told.title, u"The Will May Still Print"_s);
         for (const QString &words :
              {u"may still print"_s, u"desktop's printer settings"_s, u"printer's queue"_s,
               u"\"Last Will and Testament\""_s})
