@@ -3,10 +3,26 @@
 #include "print_job.h"
 
 #include <QLocale>
+#include <QMetaMethod>
 #include <QPageSize>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
+
+DefaultPaper::DefaultPaper(QObject *parent)
+    : PaperSource(parent)
+    , m_follow(new QTimer(this))
+{
+    m_follow->setInterval(followEvery);
+    connect(m_follow, &QTimer::timeout, this, [this] {
+        // Nobody shows the paper any more: the server is left alone.
+        if (!isSignalConnected(QMetaMethod::fromSignal(&PaperSource::found))) {
+            m_follow->stop();
+            return;
+        }
+        ask();
+    });
+}
 
 DefaultPaper::~DefaultPaper() = default;
 
@@ -32,6 +48,13 @@ void DefaultPaper::find()
 {
     if (m_known)
         QTimer::singleShot(0, this, [this] { emit found(m_page, m_assumed); });
+    if (!m_follow->isActive())
+        m_follow->start();
+    ask();
+}
+
+void DefaultPaper::ask()
+{
     // One question at a time: a view opened while it is asked hears its answer.
     if (m_job != nullptr)
         return;
@@ -41,16 +64,25 @@ void DefaultPaper::find()
         m_job->abandon();
         m_job->deleteLater();
         m_job = nullptr;
+        m_printersOwn = true;
         tell(page, {});
     });
     connect(m_job, &PrintJob::finished, this, [this](PrintJob::Outcome, const QString &why) {
-        // The question is over: the next find asks the print server again,
-        // so that a view opened once it is back finds the printer's paper.
+        // The question is over: the next one asks the print server again,
+        // so that the printer's own paper is found once it is back.
         m_job->deleteLater();
         m_job = nullptr;
-        const QPageLayout page = regionalPaper();
         // The first sentence says what is wrong; the rest is for printing.
         const QString reason = why.section(u". "_s, 0, 0).remove(u'.');
+        if (m_printersOwn) {
+            // The printer's paper found before stays: a server that does not
+            // answer for a moment changes nothing on the screen but a word.
+            tell(m_page,
+                 u"The printer could not be asked for its paper just now (%1); shown on the "
+                 u"paper it had."_s.arg(reason));
+            return;
+        }
+        const QPageLayout page = regionalPaper();
         tell(page,
              u"Shown on %1, the usual paper here, as the printer could not be asked "
              u"for its own: %2."_s.arg(page.pageSize().name(), reason));

@@ -25,6 +25,7 @@ private slots:
     void initTestCase();
     void init();
     void thePaperIsFoundOnceTheServerIsBack();
+    void thePaperIsFollowedWhileShown();
 
     void printsOnTheQueuesOwnPaper_data();
     void printsOnTheQueuesOwnPaper();
@@ -71,6 +72,34 @@ void tst_DefaultPrinter::thePaperIsFoundOnceTheServerIsBack()
     // THEN the printer's own paper is found
     QTRY_VERIFY_WITH_TIMEOUT(!found.isEmpty() && found.last().second.isEmpty(), 30000);
     QCOMPARE(found.last().first.pageSize().id(), QPageSize::Letter);
+}
+
+void tst_DefaultPrinter::thePaperIsFollowedWhileShown()
+{
+    // GIVEN the paper found and shown
+    DefaultPaper paper;
+    QList<std::pair<QPageLayout, QString>> found;
+    connect(&paper, &PaperSource::found, this,
+            [&found](const QPageLayout &page, const QString &assumed) {
+                found.append({page, assumed});
+            });
+    paper.find();
+    QTRY_VERIFY_WITH_TIMEOUT(!found.isEmpty(), 30000);
+    QCOMPARE(found.last().first.pageSize().id(), QPageSize::A4);
+
+    // WHEN the default queue's paper is changed, nothing else asking
+    usePaper(u"Letter"_s);
+
+    // THEN the new paper is told
+    QTRY_COMPARE_WITH_TIMEOUT(found.last().first.pageSize().id(), QPageSize::Letter, 30000);
+    QVERIFY(found.last().second.isEmpty());
+
+    // AND a print server that stops answering leaves it as it was, saying so
+    QVERIFY(m_server.stop());
+    QTRY_VERIFY_WITH_TIMEOUT(!found.last().second.isEmpty(), 30000);
+    QCOMPARE(found.last().first.pageSize().id(), QPageSize::Letter);
+    QVERIFY2(found.last().second.contains(u"could not be asked"_s),
+             qPrintable(found.last().second));
 }
 
 void tst_DefaultPrinter::printsOnTheQueuesOwnPaper_data()
