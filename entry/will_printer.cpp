@@ -1,5 +1,6 @@
 #include "will_printer.h"
 
+#include "default_paper.h"
 #include "print_job.h"
 #include "print_progress_window.h"
 #include "qt_printer_port.h"
@@ -7,6 +8,7 @@
 #include "will_particulars_model.h"
 #include "window_messages.h"
 
+#include <QPageSize>
 #include <QPointer>
 #include <QTimer>
 
@@ -66,9 +68,12 @@ public:
     /// Prints the will of a type as it is typed now, once the printer's
     /// paper is known.
     void start(const WillParticulars &particulars, WillType type,
-               const ReferenceFontSource &referenceFont)
+               const ReferenceFontSource &referenceFont, PaperSource *paper)
     {
         m_will.emplace(particulars, type, referenceFont);
+        m_paper = paper;
+        if (paper != nullptr)
+            m_shownPaper = paper->printersPaper();
         // What was typed is vetted at the press, before the printer is asked
         // anything: a refusal or a No needs no printer and no progress window.
         if (PrintRun::vet(willDocument(type), particulars, m_messages) != PrintOutcome::Printed) {
@@ -95,6 +100,20 @@ private:
     {
         if (!m_will) {
             m_job->send(document(), QtPrinterPort::jobTitle.toString());
+            return;
+        }
+        if (m_shownPaper && !m_shownPaper->isEquivalentTo(page)) {
+            // Never a layout the user has not seen: the view is shown the new
+            // paper, and the will is printed on it only when asked again.
+            m_job->abandon();
+            if (m_paper)
+                m_paper->printerHas(page);
+            const QString name
+                = page.pageSize().id() == QPageSize::Letter ? u"US Letter"_s : page.pageSize().name();
+            m_messages.show(u"The printer's paper is now %1; the view shows the will on it. Press "
+                            u"Print again to print it."_s.arg(name),
+                            MessageStyle::OkExclamation, paperChangedTitle.toString());
+            end(PrintOutcome::PrinterFailed);
             return;
         }
         QtPrinterPort port = QtPrinterPort::forPage(page);
@@ -180,6 +199,7 @@ private:
 
     static constexpr QStringView withdrawnTitle = u"The Will Was Withdrawn";
     static constexpr QStringView mayStillPrintTitle = u"The Will May Still Print";
+    static constexpr QStringView paperChangedTitle = u"The Printer's Paper Has Changed";
 
     DesktopServices m_desktop;
     WindowMessages m_messages;
@@ -198,6 +218,8 @@ private:
         ReferenceFontAsItWas font;
     };
     std::optional<Will> m_will;
+    QPointer<PaperSource> m_paper;
+    std::optional<QPageLayout> m_shownPaper; ///< the printer's paper the view showed at the press
     QPointer<QWidget> m_window;
     PrintJob *m_job;
     QTimer m_slow;
@@ -210,9 +232,11 @@ private:
 } // namespace
 
 DefaultPrinterWillPrinter::DefaultPrinterWillPrinter(DesktopServices desktop,
-                                                     const WillParticularsModel &particulars)
+                                                     const WillParticularsModel &particulars,
+                                                     PaperSource *paper)
     : m_desktop(desktop)
     , m_particulars(particulars)
+    , m_paper(paper)
 {
 }
 
@@ -221,7 +245,7 @@ WillPrinting *DefaultPrinterWillPrinter::printWill(WillType type,
                                                    QWidget *window)
 {
     auto *printing = new DefaultPrinterPrinting(m_desktop, window, &m_printings);
-    printing->start(m_particulars.particulars(), type, referenceFont);
+    printing->start(m_particulars.particulars(), type, referenceFont, m_paper);
     return printing;
 }
 

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QObject>
 
+class PaperSource;
 class WillParticularsModel;
 
 /// One printing of a will, as the window that asked for it follows it. It
@@ -52,7 +53,12 @@ public:
 /// its job until it is printed, with the windows alive all the while.
 class DefaultPrinterWillPrinter final : public WillPrinter {
 public:
-    DefaultPrinterWillPrinter(DesktopServices desktop, const WillParticularsModel &particulars);
+    /// With a paper source, a will is printed only on the paper it tells, the
+    /// paper the view of the will shows: where the printer's has changed
+    /// since, nothing is sent, the source is told the new paper, and the
+    /// user is asked to print again.
+    DefaultPrinterWillPrinter(DesktopServices desktop, const WillParticularsModel &particulars,
+                              PaperSource *paper = nullptr);
     WillPrinting *printWill(WillType type, const ReferenceFontSource &referenceFont,
                             QWidget *window) override;
     WillPrinting *printCopy(const QByteArray &document, QWidget *window) override;
@@ -60,5 +66,6 @@ public:
 private:
     DesktopServices m_desktop;
     const WillParticularsModel &m_particulars;
+    PaperSource *m_paper;
     QObject m_printings; ///< holds the printings under way, so none outlives the program
 };

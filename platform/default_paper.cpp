@@ -44,6 +44,13 @@ void DefaultPaper::tell(const QPageLayout &page, const QString &assumed)
         emit found(page, assumed);
 }
 
+void DefaultPaper::printerHas(const QPageLayout &page)
+{
+    m_printersOwn = true;
+    m_printersPaper = page;
+    tell(page, {});
+}
+
 void DefaultPaper::find()
 {
     if (m_known)
@@ -65,6 +72,7 @@ void DefaultPaper::ask()
         m_job->deleteLater();
         m_job = nullptr;
         m_printersOwn = true;
+        m_printersPaper = page;
         tell(page, {});
     });
     connect(m_job, &PrintJob::finished, this, [this](PrintJob::Outcome, const QString &why) {
@@ -82,6 +90,7 @@ void DefaultPaper::ask()
                  u"paper it had."_s.arg(reason));
             return;
         }
+        m_printersPaper.reset();
         const QPageLayout page = regionalPaper();
         tell(page,
              u"Shown on %1, the usual paper here, as the printer could not be asked "

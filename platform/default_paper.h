@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPageLayout>
 
+#include <optional>
+
 class PrintJob;
 class QTimer;
 
@@ -19,11 +21,26 @@ public:
     using QObject::QObject;
     /// Finds the paper; found follows, now or later.
     virtual void find() = 0;
+    /// The paper told last, where it is the printer's own; nothing where it
+    /// was assumed or none was found yet.
+    std::optional<QPageLayout> printersPaper() const { return m_printersPaper; }
+    /// The printer's paper, as printing has just found it: told at once
+    /// where it is not the paper told last.
+    virtual void printerHas(const QPageLayout &page)
+    {
+        if (m_printersPaper && m_printersPaper->isEquivalentTo(page))
+            return;
+        m_printersPaper = page;
+        emit found(page, {});
+    }
 
 signals:
     /// The paper, and when it is not the printer's own, a sentence that says
     /// which paper was assumed and why.
     void found(const QPageLayout &page, const QString &assumed);
+
+protected:
+    std::optional<QPageLayout> m_printersPaper; ///< told last, if the printer's own
 };
 
 class DefaultPaper final : public PaperSource {
@@ -38,6 +55,7 @@ public:
     explicit DefaultPaper(QObject *parent = nullptr);
     ~DefaultPaper() override;
     void find() override;
+    void printerHas(const QPageLayout &page) override;
 
     /// A4 or US Letter, as the desktop's region uses, with margins most
     /// printers leave.

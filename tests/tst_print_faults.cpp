@@ -1,4 +1,5 @@
 #include "data_entry_window.h"
+#include "default_paper.h"
 #include "message_box_answerer.h"
 #include "panel_button.h"
 #include "pdf_reader.h"
@@ -248,6 +249,7 @@ private slots:
     void theQueueDefaultsDoNotChangeThePaper();
     void theWillIsTakenWhenPrintIsPressed();
     void aCopyIsTheSameWillAndOnlyItsWindowAnswers();
+    void printNeverSendsAPaperTheViewDidNotShow();
 
 private:
     QWidget *windowWithEverythingTyped();
@@ -984,6 +986,58 @@ void tst_PrintFaults::aCopyIsTheSameWillAndOnlyItsWindowAnswers()
     QFile copy(documents.at(1));
     QVERIFY(first.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
     QVERIFY(first.readAll() == copy.readAll());
+}
+
+void tst_PrintFaults::printNeverSendsAPaperTheViewDidNotShow()
+{
+    // GIVEN a window whose view shows the will on A4, the printer's paper as
+    // it was last found
+    class ShownPaper final : public PaperSource {
+    public:
+        void find() override { }
+    } shown;
+    shown.printerHas(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                 QMarginsF(18, 18, 18, 18), QPageLayout::Point));
+    QList<QPageLayout> told;
+    connect(&shown, &PaperSource::found, this,
+            [&told](const QPageLayout &page, const QString &) { told << page; });
+    delete m_windows;
+    delete m_printer;
+    m_printer = new DefaultPrinterWillPrinter(m_desktop->services(), *m_particulars, &shown);
+    m_windows
+        = new WillWindows(willWindowFactory(m_desktop->services(), *m_particulars, *m_printer));
+    QWidget *window = windowWithEverythingTyped();
+    QVERIFY(window != nullptr);
+    MessageBoxAnswerer answerer;
+    answerer.keys = {{u"Copies"_s, Qt::Key_Escape}};
+
+    // WHEN the queue's paper has just become Letter and Print is pressed
+    QVERIFY(m_server.run(u"lpadmin"_s, {u"-p"_s, QString::fromLatin1(PrintServer::queue),
+                                        u"-o"_s, u"PageSize=Letter"_s}));
+    m_server.forgetJob();
+    pressPrint(window);
+
+    // THEN nothing is sent, the view is told the new paper, and the user is
+    // asked to print again, with no copies question
+    waitForTheEnd(answerer);
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.seen.first().title, u"The Printer's Paper Has Changed"_s);
+    QCOMPARE(answerer.seen.first().text,
+             u"The printer's paper is now US Letter; the view shows the will on it. Press "
+             u"Print again to print it."_s);
+    QCOMPARE(m_server.jobDocuments().size(), 0);
+    QCOMPARE(told.size(), 1);
+    QCOMPARE(told.first().pageSize().id(), QPageSize::Letter);
+
+    // AND Print again prints the will on the new paper
+    pressPrint(window);
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.seen.size(), 2, 30000);
+    QCOMPARE(answerer.seen.at(1).title, u"Copies"_s);
+    QVERIFY(m_server.waitForJob());
+    const QList<PdfPage> pages = readPdf(m_server.jobFile());
+    QCOMPARE(pages.size(), 3);
+    QCOMPARE(QSizeF(pages.first().width, pages.first().height),
+             QPageSize(QPageSize::Letter).size(QPageSize::Point));
 }
 
 int main(int argc, char *argv[])
