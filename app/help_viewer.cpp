@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <memory>
 #include <utility>
@@ -186,6 +187,75 @@ QByteArray dataPayload(const QUrl &address)
                                                              : payload;
 }
 
+/// The format of a picture in one of the formats the help's pictures come
+/// in, told by its first bytes; empty for anything else.
+QByteArray rasterFormat(const QByteArray &bytes)
+{
+    // clang-format off
+    // the bytes a picture begins with, its format
+    static const struct {
+        QByteArrayView magic;
+        QByteArrayView format;
+    } formats[] = {
+        {"\x89PNG\r\n\x1a\n", "png"},
+        {"\xff\xd8\xff",        "jpeg"},
+        {"GIF87a",              "gif"},
+        {"GIF89a",              "gif"},
+        {"BM",                  "bmp"},
+    };
+    // clang-format on
+    for (const auto &known : formats) {
+        if (bytes.startsWith(known.magic))
+            return known.format.toByteArray();
+    }
+    return {};
+}
+
+/// How deeply the page's tables lie one within another, counted in its
+/// markup as written: a table opened inside a cell of another, or left
+/// unclosed before the next, lies within it. Comments and the quoted values
+/// of attributes are passed over, as the page is read to be shown.
+int tableNesting(const QByteArray &page)
+{
+    const QByteArrayView markup(page);
+    int depth = 0;
+    int deepest = 0;
+    for (qsizetype at = markup.indexOf('<'); at >= 0; at = markup.indexOf('<', at)) {
+        if (markup.sliced(at).startsWith("<!--")) {
+            const qsizetype end = markup.indexOf("-->", at + 4);
+            if (end < 0)
+                break;
+            at = end + 3;
+            continue;
+        }
+        qsizetype nameEnd = at + 1;
+        if (nameEnd < markup.size() && markup.at(nameEnd) == '/')
+            ++nameEnd;
+        while (nameEnd < markup.size()
+               && std::isalnum(static_cast<unsigned char>(markup.at(nameEnd))))
+            ++nameEnd;
+        const QByteArray name = markup.sliced(at + 1, nameEnd - at - 1).toByteArray().toLower();
+        if (name == "table")
+            deepest = qMax(deepest, ++depth);
+        else if (name == "/table")
+            depth = qMax(0, depth - 1);
+        // On to the end of the tag, past any quoted value that holds a ">".
+        char quote = 0;
+        for (at = nameEnd; at < markup.size(); ++at) {
+            const char c = markup.at(at);
+            if (quote != 0) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                break;
+            }
+        }
+    }
+    return deepest;
+}
+
 /// A text browser that reads the one help page it was given and the files
 /// in that page's own folder, and nothing else: no other file, whether
 /// named by an absolute path, a path that climbs out of the folder, a link
@@ -238,12 +308,20 @@ private:
                 data = dataPayload(name);
             else if (const QString path = besideThePage(name); !path.isEmpty())
                 data = m_folder->read(path, HelpViewer::largestPicture).bytes;
-            QBuffer buffer(&data);
-            QImageReader reader(&buffer);
-            // A small file may still claim a vast picture: none larger than
-            // 4096 by 4096 is decoded.
-            reader.setAllocationLimit(64);
-            image = reader.read();
+            if (const QByteArray format = rasterFormat(data); !format.isEmpty()) {
+                QBuffer buffer(&data);
+                // Read in the format its bytes declare, and in no other: an
+                // image plugin chosen by the reader itself could be one that
+                // draws pictures made of further files (a drawing that names
+                // others), and would read them from wherever they lie.
+                QImageReader reader(&buffer, format);
+                reader.setAutoDetectImageFormat(false);
+                reader.setDecideFormatFromContent(false);
+                // A small file may still claim a vast picture: none larger
+                // than 4096 by 4096 is decoded.
+                reader.setAllocationLimit(64);
+                image = reader.read();
+            }
             m_spent += data.size() + image.sizeInBytes();
         }
         if (image.isNull()) {
@@ -379,6 +457,12 @@ bool HelpViewer::open(const QString &fileName)
     const QString folderPath = QFileInfo(named.absolutePath()).canonicalFilePath();
     if (page.failure.isEmpty() && folderPath.isEmpty())
         page.failure = u"was not found"_s;
+    if (page.failure.isEmpty()) {
+        if (const int nesting = tableNesting(page.bytes); nesting > deepestTables)
+            page.failure = u"holds tables nested %1 deep, and the viewer lays out no more than "
+                           u"%2 deep"_s.arg(nesting)
+                               .arg(deepestTables);
+    }
     if (!page.failure.isEmpty()) {
         m_openFailure = page.failure;
         return false;
