@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QKeySequence>
+#include <QSet>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
@@ -21,10 +22,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <memory>
 #include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -211,15 +214,32 @@ QByteArray rasterFormat(const QByteArray &bytes)
     return {};
 }
 
-/// How deeply the page's tables lie one within another, counted in its
-/// markup as written: a table opened inside a cell of another, or left
-/// unclosed before the next, lies within it. Comments and the quoted values
-/// of attributes are passed over, as the page is read to be shown.
-int tableNesting(const QByteArray &page)
+/// How deeply a page's markup nests.
+struct Nesting {
+    int elements = 0; ///< counted no further than one past HelpViewer::deepestElements
+    int tables = 0;
+};
+
+/// How deeply the page's elements lie one within another, and its tables
+/// one within another, counted in its markup as it is read to be shown: an
+/// end closes the nearest element of its name and every one opened within
+/// it, an end with no such element is passed over, and an element left
+/// unclosed holds all that follows. Comments and the quoted values of
+/// attributes are passed over.
+Nesting nestingOf(const QByteArray &page)
 {
+    // Elements that hold nothing, and those that end where the next of their
+    // kind or their container ends: neither lies within one of its own kind.
+    static const QSet<QByteArray> unnested{
+        "area",   "base",     "br",      "col",    "embed", "hr",    "img",   "input",
+        "link",   "meta",     "param",   "source", "track", "wbr",   "p",     "li",
+        "dt",     "dd",       "tr",      "td",     "th",    "thead", "tbody", "tfoot",
+        "option", "colgroup", "caption", "html",   "head",  "body",
+    };
     const QByteArrayView markup(page);
-    int depth = 0;
-    int deepest = 0;
+    std::vector<QByteArray> open;
+    int tablesOpen = 0;
+    Nesting deepest;
     for (qsizetype at = markup.indexOf('<'); at >= 0; at = markup.indexOf('<', at)) {
         if (markup.sliced(at).startsWith("<!--")) {
             const qsizetype end = markup.indexOf("-->", at + 4);
@@ -228,17 +248,32 @@ int tableNesting(const QByteArray &page)
             at = end + 3;
             continue;
         }
-        qsizetype nameEnd = at + 1;
-        if (nameEnd < markup.size() && markup.at(nameEnd) == '/')
-            ++nameEnd;
+        qsizetype nameStart = at + 1;
+        const bool closing = nameStart < markup.size() && markup.at(nameStart) == '/';
+        if (closing)
+            ++nameStart;
+        qsizetype nameEnd = nameStart;
         while (nameEnd < markup.size()
                && std::isalnum(static_cast<unsigned char>(markup.at(nameEnd))))
             ++nameEnd;
-        const QByteArray name = markup.sliced(at + 1, nameEnd - at - 1).toByteArray().toLower();
-        if (name == "table")
-            deepest = qMax(deepest, ++depth);
-        else if (name == "/table")
-            depth = qMax(0, depth - 1);
+        const QByteArray name
+            = markup.sliced(nameStart, nameEnd - nameStart).toByteArray().toLower();
+        if (name.isEmpty() || unnested.contains(name)) {
+            // nothing opened or closed
+        } else if (!closing) {
+            open.push_back(name);
+            if (name == "table")
+                ++tablesOpen;
+            deepest.elements = qMax(deepest.elements, int(open.size()));
+            deepest.tables = qMax(deepest.tables, tablesOpen);
+            if (deepest.elements > HelpViewer::deepestElements)
+                return deepest;
+        } else if (const auto found = std::find(open.rbegin(), open.rend(), name);
+                   found != open.rend()) {
+            const auto first = found.base() - 1;
+            tablesOpen -= int(std::count(first, open.end(), QByteArray("table")));
+            open.erase(first, open.end());
+        }
         // On to the end of the tag, past any quoted value that holds a ">".
         char quote = 0;
         for (at = nameEnd; at < markup.size(); ++at) {
@@ -458,9 +493,13 @@ bool HelpViewer::open(const QString &fileName)
     if (page.failure.isEmpty() && folderPath.isEmpty())
         page.failure = u"was not found"_s;
     if (page.failure.isEmpty()) {
-        if (const int nesting = tableNesting(page.bytes); nesting > deepestTables)
+        const Nesting nesting = nestingOf(page.bytes);
+        if (nesting.elements > deepestElements)
+            page.failure = u"holds markup nested more than %1 deep, deeper than the viewer "
+                           u"lays out"_s.arg(deepestElements);
+        else if (nesting.tables > deepestTables)
             page.failure = u"holds tables nested %1 deep, and the viewer lays out no more than "
-                           u"%2 deep"_s.arg(nesting)
+                           u"%2 deep"_s.arg(nesting.tables)
                                .arg(deepestTables);
     }
     if (!page.failure.isEmpty()) {

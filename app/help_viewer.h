@@ -16,8 +16,8 @@ class QTextBrowser;
 ///
 /// Pictures are read only in the formats the help's pictures come in (PNG,
 /// JPEG, GIF and BMP), each told by its first bytes; nothing else is decoded,
-/// so no picture is drawn from further files it names. A page laid out too
-/// deeply to be shown at once is refused before it is laid out.
+/// so no picture is drawn from further files it names. A page nested too
+/// deeply to be laid out at once is refused before it is laid out.
 class HelpViewer : public QMainWindow {
     Q_OBJECT
 
@@ -36,6 +36,12 @@ public:
     /// that a page of a few lines with tables some twenty deep would hold
     /// the viewer for minutes; the real help nests none.
     static constexpr int deepestTables = 4;
+    /// The deepest any elements may lie within one another: a list within a
+    /// list, a block within a block. The time their layout takes grows with
+    /// the square of their depth, so that a page of lists some ten thousand
+    /// deep would hold the viewer for seconds and one of the largest size
+    /// for hours; the real help nests a few deep.
+    static constexpr int deepestElements = 64;
 
     explicit HelpViewer(QWidget *parent = nullptr);
 

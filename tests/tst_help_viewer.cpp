@@ -220,16 +220,12 @@ QByteArray pictureIn(const char *format)
     return bytes;
 }
 
-/// A page of tables nested this deep, the innermost holding "innermost".
-QByteArray nestedTables(int depth, const QByteArray &opening = "<table border=\"1\">")
+/// A page of elements nested this deep, the innermost holding "innermost".
+QByteArray nested(int depth, const QByteArray &opening = "<table border=\"1\"><tr><td>a</td><td>",
+                  const QByteArray &closing = "</td></tr></table>")
 {
-    QByteArray page = "<html><body>\n";
-    for (int table = 0; table < depth; ++table)
-        page += opening + "<tr><td>a</td><td>\n";
-    page += "innermost\n";
-    for (int table = 0; table < depth; ++table)
-        page += "</td></tr></table>\n";
-    return page + "</body></html>\n";
+    return "<html><body>\n" + (opening + '\n').repeated(depth) + "innermost\n"
+        + (closing + '\n').repeated(depth) + "</body></html>\n";
 }
 
 /// Lays out and draws the whole of a page shown in a window, which asks for
@@ -264,8 +260,8 @@ private slots:
     void aFileThePageMayNotReadIsNeverOpened();
     void aPageThatMayNotBeReadIsRefused_data();
     void aPageThatMayNotBeReadIsRefused();
-    void aPageOfTablesNestedTooDeeplyIsRefused_data();
-    void aPageOfTablesNestedTooDeeplyIsRefused();
+    void aPageNestedTooDeeplyIsRefused_data();
+    void aPageNestedTooDeeplyIsRefused();
     void picturesAreReadNoFurtherThanTheirBounds_data();
     void picturesAreReadNoFurtherThanTheirBounds();
     void aLinkOutsideTheHelpIsNotFollowed_data();
@@ -562,26 +558,40 @@ void tst_HelpViewer::aPageThatMayNotBeReadIsRefused()
     QVERIFY(browser()->toPlainText().contains(u"Only this help is shown."_s));
 }
 
-void tst_HelpViewer::aPageOfTablesNestedTooDeeplyIsRefused_data()
+void tst_HelpViewer::aPageNestedTooDeeplyIsRefused_data()
 {
     QTest::addColumn<QByteArray>("page");
     QTest::addColumn<bool>("shown");
 
     const int deepest = HelpViewer::deepestTables;
-    QTest::newRow("nested as deeply as allowed") << nestedTables(deepest) << true;
-    QTest::newRow("one deeper") << nestedTables(deepest + 1) << false;
-    QTest::newRow("twenty deep, a page of a few lines") << fixture(u"nested_tables.hlp"_s) << false;
-    QTest::newRow("twenty-five deep, in capitals")
-        << nestedTables(25, "<TABLE BORDER=1>").toUpper() << false;
-    QTest::newRow("twenty-five deep, ends of tables in a comment and a value")
-        << nestedTables(25, "<!-- </table> --><table title=\"</table>\">") << false;
+    QTest::newRow("tables nested as deeply as allowed") << nested(deepest) << true;
+    QTest::newRow("tables one deeper") << nested(deepest + 1) << false;
+    QTest::newRow("tables twenty deep, a page of a few lines")
+        << fixture(u"nested_tables.hlp"_s) << false;
+    QTest::newRow("tables twenty-five deep, in capitals")
+        << nested(25, "<TABLE BORDER=1><TR><TD>A</TD><TD>", "</TD></TR></TABLE>") << false;
+    QTest::newRow("tables twenty-five deep, their ends in a comment and a value")
+        << nested(25, "<!-- </table> --><table title=\"</table>\"><tr><td>") << false;
     QTest::newRow("unclosed tables, each inside the last")
         << QByteArray("<table><tr><td>a").repeated(25) << false;
     QTest::newRow("many tables one after another")
         << QByteArray("<table><tr><td>innermost</td></tr></table>\n").repeated(200) << true;
+    const int deepestElements = HelpViewer::deepestElements;
+    QTest::newRow("lists nested as deeply as allowed")
+        << nested(deepestElements, "<ul><li>a", "</li></ul>") << true;
+    QTest::newRow("lists one deeper")
+        << nested(deepestElements + 1, "<ul><li>a", "</li></ul>") << false;
+    QTest::newRow("lists twenty thousand deep")
+        << nested(20000, "<ul><li>a", "</li></ul>") << false;
+    QTest::newRow("blocks deep, each followed by the end of another element")
+        << nested(100, "<div>a</b>", "</div>") << false;
+    QTest::newRow("many blocks one after another")
+        << QByteArray("<div>innermost</div>\n").repeated(2000) << true;
+    QTest::newRow("paragraphs and list items left open")
+        << ("<ul>" + QByteArray("<li><p>innermost\n").repeated(2000) + "</ul>") << true;
 }
 
-void tst_HelpViewer::aPageOfTablesNestedTooDeeplyIsRefused()
+void tst_HelpViewer::aPageNestedTooDeeplyIsRefused()
 {
     QFETCH(QByteArray, page);
     QFETCH(bool, shown);
@@ -606,8 +616,7 @@ void tst_HelpViewer::aPageOfTablesNestedTooDeeplyIsRefused()
     if (shown) {
         QVERIFY(text->toPlainText().contains(u"innermost"_s));
     } else {
-        QVERIFY2(viewer.openFailure().contains(u"tables nested"_s),
-                 qPrintable(viewer.openFailure()));
+        QVERIFY2(viewer.openFailure().contains(u"nested"_s), qPrintable(viewer.openFailure()));
         QCOMPARE(text->toPlainText(), QString());
         QVERIFY(!m_viewer->open(fileName));
         QVERIFY(browser()->toPlainText().contains(u"Only this help is shown."_s));
