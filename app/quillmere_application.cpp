@@ -15,6 +15,7 @@
 #include <QStyleOption>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -82,10 +83,11 @@ QByteArray xDisplayName(int argc, char **argv)
     return qgetenv("DISPLAY");
 }
 
-/// How long an X server has to answer a new client. A server on this
-/// machine or the network answers at once; one that is stopped or hung takes
-/// the connection and never answers, and Qt would wait for it for good.
-constexpr std::chrono::seconds xPatience{4};
+/// How long an X server or a Wayland compositor has to answer a new client.
+/// A server on this machine or the network answers at once; one that is
+/// stopped or hung takes the connection and never answers, and Qt would wait
+/// for it for good.
+constexpr std::chrono::seconds displayPatience{4};
 
 /// What trying an X display gave.
 struct XAttempt {
@@ -95,7 +97,7 @@ struct XAttempt {
 
 /// A connection to the X display, or none when it cannot be reached: no
 /// server answers there, the server refuses this client, or it does not
-/// answer within xPatience.
+/// answer within displayPatience.
 XAttempt connectToX(const QByteArray &display)
 {
     // The connection is made on a thread of its own, which is left behind,
@@ -129,7 +131,7 @@ XAttempt connectToX(const QByteArray &display)
     }).detach();
     std::unique_lock lock(shared->mutex);
     const bool finished
-        = shared->done.wait_for(lock, xPatience, [&shared] { return shared->finished; });
+        = shared->done.wait_for(lock, displayPatience, [&shared] { return shared->finished; });
     shared->abandoned = !finished;
     lock.unlock();
     if (error >= 0) {
@@ -201,21 +203,48 @@ bool platformInstalled(const QString &platform, int argc, char **argv)
     return false;
 }
 
-/// Whether a Wayland compositor accepts connections on this socket.
-bool waylandAnswers(const QByteArray &socketPath)
+/// What a Wayland compositor made of a new client.
+enum class WaylandAnswer { Answered, Unreachable, Silent };
+
+/// Whether a Wayland compositor on this socket answers a client within
+/// displayPatience: it is asked for the round trip every client makes first
+/// (wl_display.sync), which one that is stopped or hung takes and never
+/// answers.
+WaylandAnswer askWayland(const QByteArray &socketPath)
 {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (socketPath.isEmpty() || size_t(socketPath.size()) >= sizeof address.sun_path)
-        return false;
+        return WaylandAnswer::Unreachable;
     std::memcpy(address.sun_path, socketPath.constData(), socketPath.size());
     const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socket < 0)
-        return false;
-    const bool answers
-        = ::connect(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+        return WaylandAnswer::Unreachable;
+    if (::connect(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        ::close(socket);
+        return WaylandAnswer::Unreachable;
+    }
+    // The display is object 1; sync is its request 0, twelve bytes long,
+    // and names the callback it makes, here object 2. Words are in the
+    // machine's own order.
+    const quint32 sync[] = {1, (12u << 16) | 0u, 2};
+    WaylandAnswer answer = WaylandAnswer::Silent;
+    if (::send(socket, sync, sizeof sync, MSG_NOSIGNAL) != ssize_t(sizeof sync)) {
+        answer = WaylandAnswer::Unreachable;
+    } else {
+        pollfd waiting{socket, POLLIN, 0};
+        const int ready = ::poll(
+            &waiting, 1,
+            int(std::chrono::duration_cast<std::chrono::milliseconds>(displayPatience).count()));
+        if (ready > 0) {
+            char reply[64];
+            answer = ::recv(socket, reply, sizeof reply, MSG_DONTWAIT) > 0
+                ? WaylandAnswer::Answered
+                : WaylandAnswer::Unreachable;
+        }
+    }
     ::close(socket);
-    return answers;
+    return answer;
 }
 
 } // namespace
@@ -263,9 +292,11 @@ DisplayCheck::DisplayCheck(int argc, char **argv)
             if (named.isEmpty()
                 && (socket.isEmpty() || !QFileInfo::exists(QFile::decodeName(socket))))
                 continue;
-            if (waylandAnswers(socket))
+            const QString shown = u"the Wayland display \"%1\""_s.arg(QString::fromLocal8Bit(name));
+            const WaylandAnswer answer = askWayland(socket);
+            if (answer == WaylandAnswer::Answered)
                 return;
-            unreachable << u"the Wayland display \"%1\""_s.arg(QString::fromLocal8Bit(name));
+            (answer == WaylandAnswer::Silent ? silent : unreachable) << shown;
         } else {
             return;
         }

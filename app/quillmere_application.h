@@ -20,12 +20,12 @@ struct xcb_connection_t;
 /// The display the windows of a program started with these arguments would
 /// appear on, tried before the application object is made: Qt ends the
 /// program with an abort when its platform finds no display, or one that
-/// cannot be reached, or with none when no plugin for the platform named is
-/// installed, and waits for good on an X server that takes the connection
-/// and never answers (one that is stopped). The platforms are taken in the
-/// order Qt tries them; one chosen to draw without a display server
-/// (offscreen, minimal, ...) always has somewhere to draw. An X server is
-/// given a few seconds to answer.
+/// cannot be reached, or when no plugin for the platform named is installed,
+/// and waits for good on an X server or a Wayland compositor that takes the
+/// connection and never answers (one that is stopped). The platforms are
+/// taken in the order Qt tries them; one chosen to draw without a display
+/// server (offscreen, minimal, ...) always has somewhere to draw. A display
+/// server is given a few seconds to answer.
 class DisplayCheck {
 public:
     DisplayCheck(int argc, char **argv);

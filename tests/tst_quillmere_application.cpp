@@ -19,6 +19,11 @@
 #include <QtEndian>
 
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -137,6 +142,8 @@ private:
     QString m_refusingDisplay; ///< its display; empty when no X server could be started
     QProcess m_stoppedServer; ///< an X server stopped once it took connections
     QString m_stoppedDisplay; ///< its display; empty when no X server could be started
+    QString m_silentCompositor; ///< a Wayland socket that takes connections and answers none
+    int m_silentSocket = -1;
 };
 
 void tst_QuillmereApplication::initTestCase()
@@ -171,6 +178,20 @@ void tst_QuillmereApplication::initTestCase()
     if (m_refusingServer.waitForReadyRead(20000))
         m_refusingDisplay = u":"_s + QString::fromLatin1(m_refusingServer.readLine().trimmed());
 
+    // A Wayland socket that takes every connection and answers none, as a
+    // compositor that is stopped or hung does.
+    m_silentCompositor = m_dir.filePath(u"wayland-silent"_s);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(m_silentCompositor);
+    QVERIFY(size_t(path.size()) < sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.constData(), path.size());
+    m_silentSocket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    QVERIFY(m_silentSocket >= 0);
+    QCOMPARE(::bind(m_silentSocket, reinterpret_cast<const sockaddr *>(&address), sizeof address),
+             0);
+    QCOMPARE(::listen(m_silentSocket, 16), 0);
+
     // A server that takes every connection and then answers none, as a
     // stopped or hung one does: the system still queues the connections.
     m_stoppedServer.setStandardErrorFile(QProcess::nullDevice());
@@ -184,6 +205,8 @@ void tst_QuillmereApplication::initTestCase()
 
 void tst_QuillmereApplication::cleanupTestCase()
 {
+    if (m_silentSocket >= 0)
+        ::close(m_silentSocket);
     if (m_stoppedServer.state() != QProcess::NotRunning) {
         ::kill(pid_t(m_stoppedServer.processId()), SIGCONT);
         m_stoppedServer.terminate();
@@ -392,20 +415,25 @@ void tst_QuillmereApplication::aBrokenDesktopIsNamedAndTheProgramsEndSoon_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("arguments"); // after the help file's name
     QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM; empty: unset
-    QTest::addColumn<QString>("display"); // DISPLAY; empty: unset
+    QTest::addColumn<QString>("variable"); // the variable that names the display
+    QTest::addColumn<QString>("display"); // empty: no display named
     QTest::addColumn<QString>("said"); // what the one line says, among other words
 
     const QString noPlugin = u"no Qt platform plugin \"bogus\" is installed"_s;
     for (const QString &program : {u"quillmere96"_s, u"quillmere96-help"_s}) {
         const QByteArray name = program.toLatin1();
         QTest::addRow("%s, platform with no plugin", name.constData())
-            << program << QStringList() << u"bogus"_s << QString() << noPlugin;
+            << program << QStringList() << u"bogus"_s << u"DISPLAY"_s << QString() << noPlugin;
         QTest::addRow("%s, platform with no plugin, as an argument", name.constData())
-            << program << QStringList{u"-platform"_s, u"bogus"_s} << QString() << QString()
-            << noPlugin;
+            << program << QStringList{u"-platform"_s, u"bogus"_s} << QString() << u"DISPLAY"_s
+            << QString() << noPlugin;
         QTest::addRow("%s, X server that is stopped", name.constData())
-            << program << QStringList() << u"xcb"_s << m_stoppedDisplay
+            << program << QStringList() << u"xcb"_s << u"DISPLAY"_s << m_stoppedDisplay
             << u"the X display \"%1\" does not answer"_s.arg(m_stoppedDisplay);
+        QTest::addRow("%s, Wayland compositor that does not answer", name.constData())
+            << program << QStringList() << u"wayland"_s << u"WAYLAND_DISPLAY"_s
+            << m_silentCompositor
+            << u"the Wayland display \"%1\" does not answer"_s.arg(m_silentCompositor);
     }
 }
 
@@ -414,17 +442,19 @@ void tst_QuillmereApplication::aBrokenDesktopIsNamedAndTheProgramsEndSoon()
     QFETCH(QString, program);
     QFETCH(QStringList, arguments);
     QFETCH(QString, platform);
+    QFETCH(QString, variable);
     QFETCH(QString, display);
     QFETCH(QString, said);
     if (platform == u"xcb"_s && display.isEmpty())
         QSKIP("No X server could be started here.");
-    // GIVEN a platform that has no plugin, or an X server that is stopped
+    // GIVEN a platform that has no plugin, or a display server that is
+    // stopped
     QTemporaryDir runtime;
     QProcessEnvironment environment = withoutDisplays(runtime.path());
     if (!platform.isEmpty())
         environment.insert(u"QT_QPA_PLATFORM"_s, platform);
     if (!display.isEmpty())
-        environment.insert(u"DISPLAY"_s, display);
+        environment.insert(variable, display);
     QProcess process;
     process.setProcessEnvironment(environment);
     process.setStandardInputFile(QProcess::nullDevice());
