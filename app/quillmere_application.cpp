@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLibraryInfo>
 #include <QPluginLoader>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -161,11 +162,13 @@ QStringList platformFolders(int argc, char **argv)
     }
     if (const QString named = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH"); !named.isEmpty())
         folders << named;
-    // Before the application object exists these are the folders Qt was
-    // built with and those QT_PLUGIN_PATH names; the program's own comes
-    // with the object.
-    QStringList libraries = QCoreApplication::libraryPaths();
-    libraries << QFileInfo(u"/proc/self/exe"_s).canonicalPath();
+    // Those QT_PLUGIN_PATH names, the one Qt was built with and the
+    // program's own, as the application object will list them. They are not
+    // asked of Qt, whose list is made for the object and kept by it.
+    QStringList libraries
+        = qEnvironmentVariable("QT_PLUGIN_PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    libraries << QLibraryInfo::path(QLibraryInfo::PluginsPath)
+              << QFileInfo(u"/proc/self/exe"_s).canonicalPath();
     for (const QString &library : std::as_const(libraries))
         folders << library + u"/platforms"_s;
     return folders;
