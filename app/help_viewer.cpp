@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QKeySequence>
+#include <QSet>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
@@ -21,9 +22,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <memory>
 #include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -186,6 +190,107 @@ QByteArray dataPayload(const QUrl &address)
                                                              : payload;
 }
 
+/// The format of a picture in one of the formats the help's pictures come
+/// in, told by its first bytes; empty for anything else.
+QByteArray rasterFormat(const QByteArray &bytes)
+{
+    // clang-format off
+    // the bytes a picture begins with, its format
+    static const struct {
+        QByteArrayView magic;
+        QByteArrayView format;
+    } formats[] = {
+        {"\x89PNG\r\n\x1a\n", "png"},
+        {"\xff\xd8\xff",        "jpeg"},
+        {"GIF87a",              "gif"},
+        {"GIF89a",              "gif"},
+        {"BM",                  "bmp"},
+    };
+    // clang-format on
+    for (const auto &known : formats) {
+        if (bytes.startsWith(known.magic))
+            return known.format.toByteArray();
+    }
+    return {};
+}
+
+/// How deeply a page's markup nests.
+struct Nesting {
+    int elements = 0; ///< counted no further than one past HelpViewer::deepestElements
+    int tables = 0;
+};
+
+/// How deeply the page's elements lie one within another, and its tables
+/// one within another, counted in its markup as it is read to be shown: an
+/// end closes the nearest element of its name and every one opened within
+/// it, an end with no such element is passed over, and an element left
+/// unclosed holds all that follows. Comments and the quoted values of
+/// attributes are passed over.
+Nesting nestingOf(const QByteArray &page)
+{
+    // Elements that hold nothing, and those that end where the next of their
+    // kind or their container ends: neither lies within one of its own kind.
+    static const QSet<QByteArray> unnested{
+        "area",   "base",     "br",      "col",    "embed", "hr",    "img",   "input",
+        "link",   "meta",     "param",   "source", "track", "wbr",   "p",     "li",
+        "dt",     "dd",       "tr",      "td",     "th",    "thead", "tbody", "tfoot",
+        "option", "colgroup", "caption", "html",   "head",  "body",
+    };
+    const QByteArrayView markup(page);
+    std::vector<QByteArray> open;
+    int tablesOpen = 0;
+    Nesting deepest;
+    for (qsizetype at = markup.indexOf('<'); at >= 0; at = markup.indexOf('<', at)) {
+        if (markup.sliced(at).startsWith("<!--")) {
+            const qsizetype end = markup.indexOf("-->", at + 4);
+            if (end < 0)
+                break;
+            at = end + 3;
+            continue;
+        }
+        qsizetype nameStart = at + 1;
+        const bool closing = nameStart < markup.size() && markup.at(nameStart) == '/';
+        if (closing)
+            ++nameStart;
+        qsizetype nameEnd = nameStart;
+        while (nameEnd < markup.size()
+               && std::isalnum(static_cast<unsigned char>(markup.at(nameEnd))))
+            ++nameEnd;
+        const QByteArray name
+            = markup.sliced(nameStart, nameEnd - nameStart).toByteArray().toLower();
+        if (name.isEmpty() || unnested.contains(name)) {
+            // nothing opened or closed
+        } else if (!closing) {
+            open.push_back(name);
+            if (name == "table")
+                ++tablesOpen;
+            deepest.elements = qMax(deepest.elements, int(open.size()));
+            deepest.tables = qMax(deepest.tables, tablesOpen);
+            if (deepest.elements > HelpViewer::deepestElements)
+                return deepest;
+        } else if (const auto found = std::find(open.rbegin(), open.rend(), name);
+                   found != open.rend()) {
+            const auto first = found.base() - 1;
+            tablesOpen -= int(std::count(first, open.end(), QByteArray("table")));
+            open.erase(first, open.end());
+        }
+        // On to the end of the tag, past any quoted value that holds a ">".
+        char quote = 0;
+        for (at = nameEnd; at < markup.size(); ++at) {
+            const char c = markup.at(at);
+            if (quote != 0) {
+                if (c == quote)
+                    quote = 0;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '>') {
+                break;
+            }
+        }
+    }
+    return deepest;
+}
+
 /// A text browser that reads the one help page it was given and the files
 /// in that page's own folder, and nothing else: no other file, whether
 /// named by an absolute path, a path that climbs out of the folder, a link
@@ -238,12 +343,20 @@ private:
                 data = dataPayload(name);
             else if (const QString path = besideThePage(name); !path.isEmpty())
                 data = m_folder->read(path, HelpViewer::largestPicture).bytes;
-            QBuffer buffer(&data);
-            QImageReader reader(&buffer);
-            // A small file may still claim a vast picture: none larger than
-            // 4096 by 4096 is decoded.
-            reader.setAllocationLimit(64);
-            image = reader.read();
+            if (const QByteArray format = rasterFormat(data); !format.isEmpty()) {
+                QBuffer buffer(&data);
+                // Read in the format its bytes declare, and in no other: an
+                // image plugin chosen by the reader itself could be one that
+                // draws pictures made of further files (a drawing that names
+                // others), and would read them from wherever they lie.
+                QImageReader reader(&buffer, format);
+                reader.setAutoDetectImageFormat(false);
+                reader.setDecideFormatFromContent(false);
+                // A small file may still claim a vast picture: none larger
+                // than 4096 by 4096 is decoded.
+                reader.setAllocationLimit(64);
+                image = reader.read();
+            }
             m_spent += data.size() + image.sizeInBytes();
         }
         if (image.isNull()) {
@@ -379,6 +492,16 @@ bool HelpViewer::open(const QString &fileName)
     const QString folderPath = QFileInfo(named.absolutePath()).canonicalFilePath();
     if (page.failure.isEmpty() && folderPath.isEmpty())
         page.failure = u"was not found"_s;
+    if (page.failure.isEmpty()) {
+        const Nesting nesting = nestingOf(page.bytes);
+        if (nesting.elements > deepestElements)
+            page.failure = u"holds markup nested more than %1 deep, deeper than the viewer "
+                           u"lays out"_s.arg(deepestElements);
+        else if (nesting.tables > deepestTables)
+            page.failure = u"holds tables nested %1 deep, and the viewer lays out no more than "
+                           u"%2 deep"_s.arg(nesting.tables)
+                               .arg(deepestTables);
+    }
     if (!page.failure.isEmpty()) {
         m_openFailure = page.failure;
         return false;

@@ -13,6 +13,11 @@ class QTextBrowser;
 /// ever opened, however a name leads there, and inside it only plain files
 /// are read, never through a link: a pipe, a device or a socket is refused
 /// before it is opened, so none can stall the viewer or pour into it.
+///
+/// Pictures are read only in the formats the help's pictures come in (PNG,
+/// JPEG, GIF and BMP), each told by its first bytes; nothing else is decoded,
+/// so no picture is drawn from further files it names. A page nested too
+/// deeply to be laid out at once is refused before it is laid out.
 class HelpViewer : public QMainWindow {
     Q_OBJECT
 
@@ -26,6 +31,17 @@ public:
     /// and decoded: a page may name one large picture many times over, and
     /// each name is read and kept apart.
     static constexpr qint64 largestResourceTotal = 256 * 1024 * 1024;
+    /// The deepest tables may lie within one another. Laying out a table
+    /// within a table takes several times as long as the inner one alone, so
+    /// that a page of a few lines with tables some twenty deep would hold
+    /// the viewer for minutes; the real help nests none.
+    static constexpr int deepestTables = 4;
+    /// The deepest any elements may lie within one another: a list within a
+    /// list, a block within a block. The time their layout takes grows with
+    /// the square of their depth, so that a page of lists some ten thousand
+    /// deep would hold the viewer for seconds and one of the largest size
+    /// for hours; the real help nests a few deep.
+    static constexpr int deepestElements = 64;
 
     explicit HelpViewer(QWidget *parent = nullptr);
 

@@ -8,17 +8,27 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibraryInfo>
+#include <QPluginLoader>
 #include <QStyleFactory>
 #include <QStyleOption>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -74,10 +84,34 @@ QByteArray xDisplayName(int argc, char **argv)
     return qgetenv("DISPLAY");
 }
 
-/// A connection to the X display, or null when it cannot be reached: no
-/// server answers there, or the server refuses this client.
-xcb_connection_t *connectToX(const QByteArray &display)
+/// How long an X server or a Wayland compositor has to answer a new client.
+/// A server on this machine or the network answers at once; one that is
+/// stopped or hung takes the connection and never answers, and Qt would wait
+/// for it for good.
+constexpr std::chrono::seconds displayPatience{4};
+
+/// What trying an X display gave.
+struct XAttempt {
+    xcb_connection_t *connection = nullptr; ///< null when there is none
+    bool answered = true; ///< false when the server took the connection and said nothing
+};
+
+/// A connection to the X display, or none when it cannot be reached: no
+/// server answers there, the server refuses this client, or it does not
+/// answer within displayPatience.
+XAttempt connectToX(const QByteArray &display)
 {
+    // The connection is made on a thread of its own, which is left behind,
+    // blocked, when the server never answers: the program then ends.
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable done;
+        bool finished = false;
+        bool abandoned = false;
+        xcb_connection_t *connection = nullptr;
+    };
+    const auto shared = std::make_shared<Shared>();
+
     // The X library writes a server's reason for refusing a client to the
     // standard error itself; the program says what failed in its own words.
     std::fflush(stderr);
@@ -85,35 +119,135 @@ xcb_connection_t *connectToX(const QByteArray &display)
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (error >= 0 && null >= 0)
         ::dup2(null, STDERR_FILENO);
-    xcb_connection_t *connection = xcb_connect(display.constData(), nullptr);
+    std::thread([shared, display] {
+        xcb_connection_t *connection = xcb_connect(display.constData(), nullptr);
+        const std::lock_guard lock(shared->mutex);
+        if (shared->abandoned) {
+            xcb_disconnect(connection);
+            return;
+        }
+        shared->connection = connection;
+        shared->finished = true;
+        shared->done.notify_one();
+    }).detach();
+    std::unique_lock lock(shared->mutex);
+    const bool finished
+        = shared->done.wait_for(lock, displayPatience, [&shared] { return shared->finished; });
+    shared->abandoned = !finished;
+    lock.unlock();
     if (error >= 0) {
         ::dup2(error, STDERR_FILENO);
         ::close(error);
     }
     if (null >= 0)
         ::close(null);
-    if (xcb_connection_has_error(connection) != 0) {
-        xcb_disconnect(connection);
-        return nullptr;
+
+    if (!finished)
+        return {nullptr, false};
+    if (xcb_connection_has_error(shared->connection) != 0) {
+        xcb_disconnect(shared->connection);
+        return {};
     }
-    return connection;
+    return {shared->connection, true};
 }
 
-/// Whether a Wayland compositor accepts connections on this socket.
-bool waylandAnswers(const QByteArray &socketPath)
+/// The folders Qt looks in for a platform plugin, in its order.
+QStringList platformFolders(int argc, char **argv)
+{
+    QStringList folders;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (qstrcmp(argv[i], "-platformpluginpath") == 0
+            || qstrcmp(argv[i], "--platformpluginpath") == 0)
+            folders << QFile::decodeName(argv[i + 1]);
+    }
+    if (const QString named = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH"); !named.isEmpty())
+        folders << named;
+    // Those QT_PLUGIN_PATH names, the one Qt was built with and the
+    // program's own, as the application object will list them. They are not
+    // asked of Qt, whose list is made for the object and kept by it.
+    QStringList libraries
+        = qEnvironmentVariable("QT_PLUGIN_PATH").split(QDir::listSeparator(), Qt::SkipEmptyParts);
+    libraries << QLibraryInfo::path(QLibraryInfo::PluginsPath)
+              << QFileInfo(u"/proc/self/exe"_s).canonicalPath();
+    for (const QString &library : std::as_const(libraries))
+        folders << library + u"/platforms"_s;
+    return folders;
+}
+
+/// Whether Qt finds a platform plugin of this name. Qt's own plugins are
+/// named after their platform ("xcb" in libqxcb.so), and are found by name
+/// alone; any other is known by the names its plugin declares, read without
+/// loading it.
+bool platformInstalled(const QString &platform, int argc, char **argv)
+{
+    if (platform.isEmpty() || platform.contains(u'/'))
+        return false;
+    const QStringList folders = platformFolders(argc, argv);
+    for (const QString &folder : folders) {
+        if (QFileInfo(u"%1/libq%2.so"_s.arg(folder, platform)).isFile())
+            return true;
+    }
+    for (const QString &folder : folders) {
+        const QFileInfoList plugins
+            = QDir(folder).entryInfoList({u"*.so"_s}, QDir::Files | QDir::Readable);
+        for (const QFileInfo &plugin : plugins) {
+            const QJsonObject declared = QPluginLoader(plugin.filePath()).metaData();
+            if (!declared.value(u"IID"_s).toString().startsWith(
+                    u"org.qt-project.Qt.QPA.QPlatformIntegrationFactoryInterface"_s))
+                continue;
+            const QJsonArray keys
+                = declared.value(u"MetaData"_s).toObject().value(u"Keys"_s).toArray();
+            for (const QJsonValue &key : keys) {
+                if (key.toString().compare(platform, Qt::CaseInsensitive) == 0)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+/// What a Wayland compositor made of a new client.
+enum class WaylandAnswer { Answered, Unreachable, Silent };
+
+/// Whether a Wayland compositor on this socket answers a client within
+/// displayPatience: it is asked for the round trip every client makes first
+/// (wl_display.sync), which one that is stopped or hung takes and never
+/// answers.
+WaylandAnswer askWayland(const QByteArray &socketPath)
 {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (socketPath.isEmpty() || size_t(socketPath.size()) >= sizeof address.sun_path)
-        return false;
+        return WaylandAnswer::Unreachable;
     std::memcpy(address.sun_path, socketPath.constData(), socketPath.size());
     const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socket < 0)
-        return false;
-    const bool answers
-        = ::connect(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+        return WaylandAnswer::Unreachable;
+    if (::connect(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        ::close(socket);
+        return WaylandAnswer::Unreachable;
+    }
+    // The display is object 1; sync is its request 0, twelve bytes long,
+    // and names the callback it makes, here object 2. Words are in the
+    // machine's own order.
+    const quint32 sync[] = {1, (12u << 16) | 0u, 2};
+    WaylandAnswer answer = WaylandAnswer::Silent;
+    if (::send(socket, sync, sizeof sync, MSG_NOSIGNAL) != ssize_t(sizeof sync)) {
+        answer = WaylandAnswer::Unreachable;
+    } else {
+        pollfd waiting{socket, POLLIN, 0};
+        const int ready = ::poll(
+            &waiting, 1,
+            int(std::chrono::duration_cast<std::chrono::milliseconds>(displayPatience).count()));
+        if (ready > 0) {
+            char reply[64];
+            answer = ::recv(socket, reply, sizeof reply, MSG_DONTWAIT) > 0
+                ? WaylandAnswer::Answered
+                : WaylandAnswer::Unreachable;
+        }
+    }
     ::close(socket);
-    return answers;
+    return answer;
 }
 
 } // namespace
@@ -121,16 +255,31 @@ bool waylandAnswers(const QByteArray &socketPath)
 DisplayCheck::DisplayCheck(int argc, char **argv)
 {
     QStringList unreachable;
+    QStringList silent; ///< displays that took the connection and never answered
+    QStringList missing; ///< platforms with no plugin
     for (const QString &platform : platformsTried(argc, argv)) {
+        if (!platformInstalled(platform, argc, argv)) {
+            missing << u"\"%1\""_s.arg(platform);
+            continue;
+        }
         if (platform == u"xcb"_s) {
             const QByteArray display = xDisplayName(argc, argv);
             if (display.isEmpty())
                 continue;
-            if (!m_x11)
-                m_x11 = connectToX(display);
+            const QString named = u"the X display \"%1\""_s.arg(QString::fromLocal8Bit(display));
+            if (silent.contains(named))
+                continue;
+            if (!m_x11) {
+                const XAttempt attempt = connectToX(display);
+                m_x11 = attempt.connection;
+                if (!attempt.answered) {
+                    silent << named;
+                    continue;
+                }
+            }
             if (m_x11)
                 return;
-            unreachable << u"the X display \"%1\""_s.arg(QString::fromLocal8Bit(display));
+            unreachable << named;
         } else if (platform.startsWith(u"wayland"_s)) {
             // A compositor that started the program hands it a connection.
             if (!qEnvironmentVariableIsEmpty("WAYLAND_SOCKET"))
@@ -146,15 +295,29 @@ DisplayCheck::DisplayCheck(int argc, char **argv)
             if (named.isEmpty()
                 && (socket.isEmpty() || !QFileInfo::exists(QFile::decodeName(socket))))
                 continue;
-            if (waylandAnswers(socket))
+            const QString shown = u"the Wayland display \"%1\""_s.arg(QString::fromLocal8Bit(name));
+            const WaylandAnswer answer = askWayland(socket);
+            if (answer == WaylandAnswer::Answered)
                 return;
-            unreachable << u"the Wayland display \"%1\""_s.arg(QString::fromLocal8Bit(name));
+            (answer == WaylandAnswer::Silent ? silent : unreachable) << shown;
         } else {
             return;
         }
     }
-    m_problem = unreachable.isEmpty() ? u"needs a graphical desktop: no display found."_s
-                                      : u"cannot reach %1."_s.arg(unreachable.join(u" or "_s));
+    if (silent.isEmpty() && missing.isEmpty()) {
+        m_problem = unreachable.isEmpty() ? u"needs a graphical desktop: no display found."_s
+                                          : u"cannot reach %1."_s.arg(unreachable.join(u" or "_s));
+        return;
+    }
+    // One line, however many reasons.
+    QStringList reasons;
+    if (!missing.isEmpty())
+        reasons << u"no Qt platform plugin %1 is installed"_s.arg(missing.join(u" or "_s));
+    for (const QString &display : std::as_const(silent))
+        reasons << u"%1 does not answer"_s.arg(display);
+    if (!unreachable.isEmpty())
+        reasons << u"%1 cannot be reached"_s.arg(unreachable.join(u" or "_s));
+    m_problem = u"cannot show its windows: %1."_s.arg(reasons.join(u"; "_s));
 }
 
 void DisplayCheck::release()

@@ -20,9 +20,12 @@ struct xcb_connection_t;
 /// The display the windows of a program started with these arguments would
 /// appear on, tried before the application object is made: Qt ends the
 /// program with an abort when its platform finds no display, or one that
-/// cannot be reached. The platforms are taken in the order Qt tries them;
-/// one chosen to draw without a display server (offscreen, minimal, ...)
-/// always has somewhere to draw.
+/// cannot be reached, or when no plugin for the platform named is installed,
+/// and waits for good on an X server or a Wayland compositor that takes the
+/// connection and never answers (one that is stopped). The platforms are
+/// taken in the order Qt tries them; one chosen to draw without a display
+/// server (offscreen, minimal, ...) always has somewhere to draw. A display
+/// server is given a few seconds to answer.
 class DisplayCheck {
 public:
     DisplayCheck(int argc, char **argv);
@@ -31,8 +34,9 @@ public:
     DisplayCheck &operator=(const DisplayCheck &) = delete;
 
     /// Why the windows would have nowhere to appear, in words that follow the
-    /// program's name ("needs a graphical desktop: no display found."); empty
-    /// when they have somewhere.
+    /// program's name ("needs a graphical desktop: no display found.", "cannot
+    /// show its windows: the X display \":1\" does not answer."); empty when
+    /// they have somewhere.
     const QString &problem() const { return m_problem; }
 
     /// Closes the connection the check made. An X server started for one

@@ -4,9 +4,11 @@
 #include <QBuffer>
 #include <QDesktopServices>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QImage>
+#include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 #include <QScrollBar>
@@ -188,6 +190,44 @@ QByteArray pngOf(QColor colour)
     return bytes;
 }
 
+/// The bytes of a fixture, with each placeholder replaced.
+QByteArray fixture(const QString &name, const QList<std::pair<QString, QString>> &filled = {})
+{
+    QFile file(QStringLiteral(QUILLMERE_SOURCE_DIR "/tests/fixtures/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QString content = QString::fromUtf8(file.readAll());
+    for (const auto &[placeholder, value] : filled)
+        content.replace(placeholder, value);
+    return content.toUtf8();
+}
+
+/// A picture in a format the help's pictures come in, or in another, as its
+/// file's bytes.
+QByteArray pictureIn(const char *format)
+{
+    // No writer for GIF comes with Qt: one red pixel, as GIF writes it.
+    if (qstrcmp(format, "gif") == 0)
+        return QByteArray::fromHex("474946383761010001008000"
+                                   "00ff0000000000"
+                                   "2c00000000010001000002024401003b");
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format);
+    return bytes;
+}
+
+/// A page of elements nested this deep, the innermost holding "innermost".
+QByteArray nested(int depth, const QByteArray &opening = "<table border=\"1\"><tr><td>a</td><td>",
+                  const QByteArray &closing = "</td></tr></table>")
+{
+    return "<html><body>\n" + (opening + '\n').repeated(depth) + "innermost\n"
+        + (closing + '\n').repeated(depth) + "</body></html>\n";
+}
+
 /// Lays out and draws the whole of a page shown in a window, which asks for
 /// every picture in it.
 void drawWhole(QTextDocument *page)
@@ -220,6 +260,8 @@ private slots:
     void aFileThePageMayNotReadIsNeverOpened();
     void aPageThatMayNotBeReadIsRefused_data();
     void aPageThatMayNotBeReadIsRefused();
+    void aPageNestedTooDeeplyIsRefused_data();
+    void aPageNestedTooDeeplyIsRefused();
     void picturesAreReadNoFurtherThanTheirBounds_data();
     void picturesAreReadNoFurtherThanTheirBounds();
     void aLinkOutsideTheHelpIsNotFollowed_data();
@@ -234,6 +276,15 @@ private:
     void clickLink(const QString &text);
     /// Whether the file was opened since the test began.
     bool wasOpened(const QString &path);
+    /// A data: address of a drawing of the picture "drawn-data.png" outside
+    /// the help's folder.
+    QString drawingWrittenIn() const
+    {
+        const QByteArray drawing
+            = fixture(u"outside_drawing.svg"_s,
+                      {{u"@PICTURE@"_s, QDir(m_root.path()).filePath(u"drawn-data.png"_s)}});
+        return u"data:image/svg+xml;base64,"_s + QString::fromLatin1(drawing.toBase64());
+    }
 
     QTemporaryDir m_root; ///< holds the help's directory and the files above it
     QString m_helpDirectory;
@@ -253,6 +304,10 @@ void tst_HelpViewer::initTestCase()
     // plain files or are too large; the help's directory is the working
     // directory, as when the menu starts the help
     QVERIFY(m_root.isValid());
+    // The pictures the help must not draw are those an image plugin on
+    // users' desktops draws from further files.
+    QVERIFY2(QImageReader::supportedImageFormats().contains("svg"),
+             "Qt's SVG image plugin is missing: tools/setup.sh installs it.");
     QDir root(m_root.path());
     QVERIFY(root.mkdir(u"help"_s));
     m_helpDirectory = root.filePath(u"help"_s);
@@ -282,6 +337,10 @@ void tst_HelpViewer::initTestCase()
         // As large as a picture may be, and named by many names.
         {u"help/large.png"_s, pngOf(Qt::blue), HelpViewer::largestPicture},
         {u"help/many.hlp"_s, manyNames},
+        {u"drawn.png"_s, forbidden},
+        {u"drawn-data.png"_s, forbidden},
+        {u"help/drawing.svg"_s,
+         fixture(u"outside_drawing.svg"_s, {{u"@PICTURE@"_s, root.filePath(u"drawn.png"_s)}})},
     };
     for (const auto &file : written) {
         QFile made(root.filePath(file.name));
@@ -309,6 +368,7 @@ void tst_HelpViewer::initTestCase()
         table += u"<tr><td>row %1</td><td>a</td><td>b</td><td>c</td></tr>\n"_s.arg(row);
     table += u"</table>"_s;
     page.replace(u"@OUTSIDE@"_s, m_root.path()).replace(u"@HUGE_TABLE@"_s, table);
+    page.replace(u"@DRAWING_DATA@"_s, drawingWrittenIn());
     m_helpFile = root.filePath(u"help/hostile.hlp"_s);
     QFile help(m_helpFile);
     QVERIFY(help.open(QIODevice::WriteOnly));
@@ -397,6 +457,21 @@ void tst_HelpViewer::resourcesOutsideTheHelpGiveNothing_data()
     QTest::newRow("oversized picture") << image << u"huge.png"_s << false;
     QTest::newRow("web picture") << image << u"http://127.0.0.1:9/picture.png"_s << false;
     QTest::newRow("system file") << image << u"/etc/passwd"_s << false;
+    for (const char *format : {"jpeg", "gif", "bmp"}) {
+        QTest::addRow("%s picture written into the page", format)
+            << image
+            << u"data:image/%1;base64,"_s.arg(QLatin1StringView(format))
+                + QString::fromLatin1(pictureIn(format).toBase64())
+            << true;
+    }
+    QTest::newRow("drawing of a picture outside") << image << u"drawing.svg"_s << false;
+    QTest::newRow("drawing of a picture outside, written into the page")
+        << image << drawingWrittenIn() << false;
+    QTest::newRow("picture in a format the help does not use")
+        << image
+        << u"data:image/x-portable-pixmap;base64,"_s
+            + QString::fromLatin1(pictureIn("ppm").toBase64())
+        << false;
     QTest::newRow("style sheet above")
         << int(QTextDocument::StyleSheetResource) << u"../outside.css"_s << false;
     QTest::newRow("another page beside")
@@ -424,6 +499,9 @@ void tst_HelpViewer::aFileThePageMayNotReadIsNeverOpened_data()
     QTest::newRow("picture through a link leading out") << root.filePath(u"linked.png"_s);
     QTest::newRow("table background above the folder") << root.filePath(u"background.png"_s);
     QTest::newRow("style sheet above the folder") << root.filePath(u"outside.css"_s);
+    QTest::newRow("picture a drawing beside the page names") << root.filePath(u"drawn.png"_s);
+    QTest::newRow("picture a drawing written into the page names")
+        << root.filePath(u"drawn-data.png"_s);
     QTest::newRow("pipe in the folder") << m_pipe;
     QTest::newRow("zero device in the folder") << root.filePath(u"help/zero"_s);
 }
@@ -478,6 +556,73 @@ void tst_HelpViewer::aPageThatMayNotBeReadIsRefused()
     // and a page refused after one was shown leaves that one shown.
     QVERIFY(!m_viewer->open(page));
     QVERIFY(browser()->toPlainText().contains(u"Only this help is shown."_s));
+}
+
+void tst_HelpViewer::aPageNestedTooDeeplyIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<bool>("shown");
+
+    const int deepest = HelpViewer::deepestTables;
+    QTest::newRow("tables nested as deeply as allowed") << nested(deepest) << true;
+    QTest::newRow("tables one deeper") << nested(deepest + 1) << false;
+    QTest::newRow("tables twenty deep, a page of a few lines")
+        << fixture(u"nested_tables.hlp"_s) << false;
+    QTest::newRow("tables twenty-five deep, in capitals")
+        << nested(25, "<TABLE BORDER=1><TR><TD>A</TD><TD>", "</TD></TR></TABLE>") << false;
+    QTest::newRow("tables twenty-five deep, their ends in a comment and a value")
+        << nested(25, "<!-- </table> --><table title=\"</table>\"><tr><td>") << false;
+    QTest::newRow("unclosed tables, each inside the last")
+        << QByteArray("<table><tr><td>a").repeated(25) << false;
+    QTest::newRow("many tables one after another")
+        << QByteArray("<table><tr><td>innermost</td></tr></table>\n").repeated(200) << true;
+    const int deepestElements = HelpViewer::deepestElements;
+    QTest::newRow("lists nested as deeply as allowed")
+        << nested(deepestElements, "<ul><li>a", "</li></ul>") << true;
+    QTest::newRow("lists one deeper")
+        << nested(deepestElements + 1, "<ul><li>a", "</li></ul>") << false;
+    QTest::newRow("lists twenty thousand deep")
+        << nested(20000, "<ul><li>a", "</li></ul>") << false;
+    QTest::newRow("blocks deep, each followed by the end of another element")
+        << nested(100, "<div>a</b>", "</div>") << false;
+    QTest::newRow("many blocks one after another")
+        << QByteArray("<div>innermost</div>\n").repeated(2000) << true;
+    QTest::newRow("paragraphs and list items left open")
+        << ("<ul>" + QByteArray("<li><p>innermost\n").repeated(2000) + "</ul>") << true;
+}
+
+void tst_HelpViewer::aPageNestedTooDeeplyIsRefused()
+{
+    QFETCH(QByteArray, page);
+    QFETCH(bool, shown);
+    const QString fileName = QDir(m_helpDirectory).filePath(u"nested.hlp"_s);
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(page);
+    file.close();
+
+    // WHEN the page is opened in a window, which lays it out and draws it
+    QElapsedTimer clock;
+    clock.start();
+    HelpViewer viewer;
+    QCOMPARE(viewer.open(fileName), shown);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    auto *text = viewer.findChild<QTextBrowser *>(u"helpText"_s);
+    drawWhole(text->document());
+
+    // THEN a page that would hold the viewer is refused, saying why, before
+    // it is laid out; one within the bound is shown whole.
+    if (shown) {
+        QVERIFY(text->toPlainText().contains(u"innermost"_s));
+    } else {
+        QVERIFY2(viewer.openFailure().contains(u"nested"_s), qPrintable(viewer.openFailure()));
+        QCOMPARE(text->toPlainText(), QString());
+        QVERIFY(!m_viewer->open(fileName));
+        QVERIFY(browser()->toPlainText().contains(u"Only this help is shown."_s));
+    }
+    // Far longer than either takes; a page let through would take minutes.
+    QCOMPARE_LT(clock.elapsed(), 20000);
 }
 
 void tst_HelpViewer::picturesAreReadNoFurtherThanTheirBounds_data()

@@ -6,6 +6,7 @@
 #include <QCommonStyle>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
@@ -16,6 +17,13 @@
 #include <QTest>
 #include <QTimer>
 #include <QtEndian>
+
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -122,6 +130,8 @@ private slots:
     void withoutADisplayTheProgramsSaySoAndEnd();
     void anUnreachableDisplayIsNamedAndTheProgramsEnd_data();
     void anUnreachableDisplayIsNamedAndTheProgramsEnd();
+    void aBrokenDesktopIsNamedAndTheProgramsEndSoon_data();
+    void aBrokenDesktopIsNamedAndTheProgramsEndSoon();
     void aDisplayThatAdmitsTheProgramIsTaken();
     void startUpDropsRelativeSearchPaths_data();
     void startUpDropsRelativeSearchPaths();
@@ -130,6 +140,10 @@ private:
     QTemporaryDir m_dir;
     QProcess m_refusingServer; ///< an X server that admits only holders of its cookie
     QString m_refusingDisplay; ///< its display; empty when no X server could be started
+    QProcess m_stoppedServer; ///< an X server stopped once it took connections
+    QString m_stoppedDisplay; ///< its display; empty when no X server could be started
+    QString m_silentCompositor; ///< a Wayland socket that takes connections and answers none
+    int m_silentSocket = -1;
 };
 
 void tst_QuillmereApplication::initTestCase()
@@ -163,10 +177,41 @@ void tst_QuillmereApplication::initTestCase()
                             u"-auth"_s, cookie, u"-screen"_s, u"0"_s, u"320x240x24"_s});
     if (m_refusingServer.waitForReadyRead(20000))
         m_refusingDisplay = u":"_s + QString::fromLatin1(m_refusingServer.readLine().trimmed());
+
+    // A Wayland socket that takes every connection and answers none, as a
+    // compositor that is stopped or hung does.
+    m_silentCompositor = m_dir.filePath(u"wayland-silent"_s);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray path = QFile::encodeName(m_silentCompositor);
+    QVERIFY(size_t(path.size()) < sizeof address.sun_path);
+    std::memcpy(address.sun_path, path.constData(), path.size());
+    m_silentSocket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    QVERIFY(m_silentSocket >= 0);
+    QCOMPARE(::bind(m_silentSocket, reinterpret_cast<const sockaddr *>(&address), sizeof address),
+             0);
+    QCOMPARE(::listen(m_silentSocket, 16), 0);
+
+    // A server that takes every connection and then answers none, as a
+    // stopped or hung one does: the system still queues the connections.
+    m_stoppedServer.setStandardErrorFile(QProcess::nullDevice());
+    m_stoppedServer.start(
+        server,
+        {u"-displayfd"_s, u"1"_s, u"-nolisten"_s, u"tcp"_s, u"-screen"_s, u"0"_s, u"320x240x24"_s});
+    if (m_stoppedServer.waitForReadyRead(20000)
+        && ::kill(pid_t(m_stoppedServer.processId()), SIGSTOP) == 0)
+        m_stoppedDisplay = u":"_s + QString::fromLatin1(m_stoppedServer.readLine().trimmed());
 }
 
 void tst_QuillmereApplication::cleanupTestCase()
 {
+    if (m_silentSocket >= 0)
+        ::close(m_silentSocket);
+    if (m_stoppedServer.state() != QProcess::NotRunning) {
+        ::kill(pid_t(m_stoppedServer.processId()), SIGCONT);
+        m_stoppedServer.terminate();
+        m_stoppedServer.waitForFinished(10000);
+    }
     if (m_refusingServer.state() != QProcess::NotRunning) {
         m_refusingServer.terminate();
         m_refusingServer.waitForFinished(10000);
@@ -362,6 +407,73 @@ void tst_QuillmereApplication::anUnreachableDisplayIsNamedAndTheProgramsEnd()
     QVERIFY2(said.endsWith(u'\n'), qPrintable(said));
     QVERIFY2(said.contains(u"cannot reach"_s), qPrintable(said));
     QVERIFY2(said.contains(u'"' + display + u'"'), qPrintable(said));
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+}
+
+void tst_QuillmereApplication::aBrokenDesktopIsNamedAndTheProgramsEndSoon_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments"); // after the help file's name
+    QTest::addColumn<QString>("platform"); // QT_QPA_PLATFORM; empty: unset
+    QTest::addColumn<QString>("variable"); // the variable that names the display
+    QTest::addColumn<QString>("display"); // empty: no display named
+    QTest::addColumn<QString>("said"); // what the one line says, among other words
+
+    const QString noPlugin = u"no Qt platform plugin \"bogus\" is installed"_s;
+    for (const QString &program : {u"quillmere96"_s, u"quillmere96-help"_s}) {
+        const QByteArray name = program.toLatin1();
+        QTest::addRow("%s, platform with no plugin", name.constData())
+            << program << QStringList() << u"bogus"_s << u"DISPLAY"_s << QString() << noPlugin;
+        QTest::addRow("%s, platform with no plugin, as an argument", name.constData())
+            << program << QStringList{u"-platform"_s, u"bogus"_s} << QString() << u"DISPLAY"_s
+            << QString() << noPlugin;
+        QTest::addRow("%s, X server that is stopped", name.constData())
+            << program << QStringList() << u"xcb"_s << u"DISPLAY"_s << m_stoppedDisplay
+            << u"the X display \"%1\" does not answer"_s.arg(m_stoppedDisplay);
+        QTest::addRow("%s, Wayland compositor that does not answer", name.constData())
+            << program << QStringList() << u"wayland"_s << u"WAYLAND_DISPLAY"_s
+            << m_silentCompositor
+            << u"the Wayland display \"%1\" does not answer"_s.arg(m_silentCompositor);
+    }
+}
+
+void tst_QuillmereApplication::aBrokenDesktopIsNamedAndTheProgramsEndSoon()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, platform);
+    QFETCH(QString, variable);
+    QFETCH(QString, display);
+    QFETCH(QString, said);
+    if (platform == u"xcb"_s && display.isEmpty())
+        QSKIP("No X server could be started here.");
+    // GIVEN a platform that has no plugin, or a display server that is
+    // stopped
+    QTemporaryDir runtime;
+    QProcessEnvironment environment = withoutDisplays(runtime.path());
+    if (!platform.isEmpty())
+        environment.insert(u"QT_QPA_PLATFORM"_s, platform);
+    if (!display.isEmpty())
+        environment.insert(variable, display);
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.setStandardInputFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    clock.start();
+
+    process.start(QStringLiteral(QUILLMERE_PROGRAM_DIR "/") + program,
+                  QStringList{QStringLiteral(QUILLMERE_PROGRAM_DIR "/QMR95HLP.hlp")} + arguments);
+
+    // THEN one line says why, and the program ends with a failure status
+    // within ten seconds, rather than aborting or waiting for good.
+    QVERIFY2(process.waitForFinished(30000), "the program did not end");
+    QCOMPARE_LT(clock.elapsed(), 10000);
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    const QString told = QString::fromLocal8Bit(process.readAllStandardError());
+    QCOMPARE(told.count(u'\n'), 1);
+    QVERIFY2(told.endsWith(u'\n'), qPrintable(told));
+    QVERIFY2(told.contains(said), qPrintable(told));
     QCOMPARE(process.readAllStandardOutput(), QByteArray());
 }
 

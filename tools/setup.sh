@@ -27,6 +27,9 @@ packages=(
     libreoffice-writer
     # printing, and reading back what was printed
     cups cups-client cups-bsd cups-filters poppler-utils mupdf-tools
+    # Qt's SVG image plugin, which many desktops have: it draws pictures
+    # from further files, and the tests meet it as users' help viewers do
+    libqt6svg6
     # a display for screenshots and end-to-end runs
     xvfb xauth xdotool
     # Wayland: Qt's plugin for it, and a compositor that runs without a screen
