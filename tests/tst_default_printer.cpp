@@ -36,7 +36,12 @@ private slots:
 
 private:
     void usePaper(const QString &paper);
+    /// Every paper the source tells from now on, with the sentence that
+    /// came with it, oldest first.
+    QList<std::pair<QPageLayout, QString>> &told(PaperSource &paper);
+
     PrintServer m_server;
+    QList<std::pair<QPageLayout, QString>> m_told;
 };
 
 void tst_DefaultPrinter::initTestCase() { QVERIFY(m_server.start()); }
@@ -49,16 +54,22 @@ void tst_DefaultPrinter::init()
     QFile::remove(QDir::home().filePath(u".cups/lpoptions"_s));
 }
 
+QList<std::pair<QPageLayout, QString>> &tst_DefaultPrinter::told(PaperSource &paper)
+{
+    m_told.clear();
+    connect(&paper, &PaperSource::found, this,
+            [this](const QPageLayout &page, const QString &assumed) {
+                m_told.append({page, assumed});
+            });
+    return m_told;
+}
+
 void tst_DefaultPrinter::thePaperIsFoundOnceTheServerIsBack()
 {
     // GIVEN a print server that is down when the paper is first asked for
     QVERIFY(m_server.stop());
     DefaultPaper paper;
-    QList<std::pair<QPageLayout, QString>> found;
-    connect(&paper, &PaperSource::found, this,
-            [&found](const QPageLayout &page, const QString &assumed) {
-                found.append({page, assumed});
-            });
+    QList<std::pair<QPageLayout, QString>> &found = told(paper);
     paper.find();
     QTRY_COMPARE_WITH_TIMEOUT(found.size(), 1, 30000);
     QVERIFY2(found.first().second.contains(u"could not be asked"_s),
@@ -78,11 +89,7 @@ void tst_DefaultPrinter::thePaperIsFollowedWhileShown()
 {
     // GIVEN the paper found and shown
     DefaultPaper paper;
-    QList<std::pair<QPageLayout, QString>> found;
-    connect(&paper, &PaperSource::found, this,
-            [&found](const QPageLayout &page, const QString &assumed) {
-                found.append({page, assumed});
-            });
+    QList<std::pair<QPageLayout, QString>> &found = told(paper);
     paper.find();
     QTRY_VERIFY_WITH_TIMEOUT(!found.isEmpty(), 30000);
     QCOMPARE(found.last().first.pageSize().id(), QPageSize::A4);
