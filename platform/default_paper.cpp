@@ -46,7 +46,6 @@ void DefaultPaper::tell(const QPageLayout &page, const QString &assumed)
 
 void DefaultPaper::printerHas(const QPageLayout &page)
 {
-    m_printersOwn = true;
     m_printersPaper = page;
     tell(page, {});
 }
@@ -71,9 +70,7 @@ void DefaultPaper::ask()
         m_job->abandon();
         m_job->deleteLater();
         m_job = nullptr;
-        m_printersOwn = true;
-        m_printersPaper = page;
-        tell(page, {});
+        printerHas(page);
     });
     connect(m_job, &PrintJob::finished, this, [this](PrintJob::Outcome, const QString &why) {
         // The question is over: the next one asks the print server again,
@@ -82,7 +79,7 @@ void DefaultPaper::ask()
         m_job = nullptr;
         // The first sentence says what is wrong; the rest is for printing.
         const QString reason = why.section(u". "_s, 0, 0).remove(u'.');
-        if (m_printersOwn) {
+        if (m_printersPaper) {
             // The printer's paper found before stays: a server that does not
             // answer for a moment changes nothing on the screen but a word.
             tell(m_page,
@@ -90,7 +87,6 @@ void DefaultPaper::ask()
                  u"paper it had."_s.arg(reason));
             return;
         }
-        m_printersPaper.reset();
         const QPageLayout page = regionalPaper();
         tell(page,
              u"Shown on %1, the usual paper here, as the printer could not be asked "

@@ -68,7 +68,6 @@ private:
     PrintJob *m_job = nullptr;
     QTimer *m_follow = nullptr;
     bool m_known = false; ///< a paper was found before: it is told at once
-    bool m_printersOwn = false; ///< the paper told last was the printer's own
     QPageLayout m_page;
     QString m_assumed;
 };

@@ -707,7 +707,6 @@ void tst_PrintFaults::aHeldWillPrintsOnceReleased()
     QVERIFY(complete(m_server.jobFile()));
 }
 
-
 void tst_PrintFaults::aMissingDeviceIsToldInThePrintersWords()
 {
     // GIVEN a queue whose printer is on a serial port that is not there
