@@ -190,8 +190,13 @@ void DataEntryWindow::toggleView()
         activateWindow();
         return;
     }
+    // Opened with the window, the two open as a pair; opened again later,
+    // the view goes beside the window wherever the person has put it.
+    const bool withTheWindow = !m_viewPlaced;
+    m_viewPlaced = true;
     m_view = new PaperView(m_row, m_particulars, *m_paper, *this, this);
-    m_view->placeBeside();
+    m_view->placeBeside(withTheWindow);
+    m_view->follow(focusedParticular());
     m_view->show();
 }
 
@@ -419,17 +424,28 @@ void DataEntryWindow::showHelp(QStringView text, bool show)
         m_help->show();
 }
 
+std::optional<Particular> DataEntryWindow::focusedParticular() const
+{
+    for (std::size_t index = 0; index < m_boxes.size(); ++index) {
+        if (m_boxes[index] != nullptr && m_boxes[index]->hasFocus())
+            return Particular(index);
+    }
+    return std::nullopt;
+}
+
 void DataEntryWindow::showDoubtOfFocusedBox()
 {
-    // While a box has the keyboard, the help line says what Print would
-    // refuse or ask about in it, in Print's own words.
+    // While a box has the keyboard, the view shows its lines, and the help
+    // line says what Print would refuse or ask about in it, in Print's own
+    // words.
+    const std::optional<Particular> focused = focusedParticular();
+    if (m_view)
+        m_view->follow(focused);
     QString words;
-    for (std::size_t index = 0; index < m_boxes.size(); ++index) {
-        if (m_boxes[index] == nullptr || !m_boxes[index]->hasFocus())
-            continue;
-        for (const Doubt &doubt : willDoubts(m_document, m_particulars.particulars(),
-                                             QDate::currentDate())) {
-            if (doubt.particular == Particular(index)) {
+    if (focused) {
+        for (const Doubt &doubt :
+             willDoubts(m_document, m_particulars.particulars(), QDate::currentDate())) {
+            if (doubt.particular == *focused) {
                 words = doubt.words;
                 break;
             }

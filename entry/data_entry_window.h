@@ -64,6 +64,8 @@ private:
     void showHelp(QStringView text, bool show);
     void showParticular(Particular particular);
     void showDoubtOfFocusedBox();
+    /// The particular whose box has the keyboard, if one has.
+    std::optional<Particular> focusedParticular() const;
     void flattenName(QPlainTextEdit *edit);
     void moveToNextBox(QWidget *box);
     void applyPrintRule();
@@ -82,6 +84,7 @@ private:
     PaperSource *m_paper;
     QPointer<PaperView> m_view;
     bool m_viewOpenedOnce = false;
+    bool m_viewPlaced = false; ///< the view has been placed once, with the window
 
     struct Tracked {
         Hover hover;

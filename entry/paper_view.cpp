@@ -1,26 +1,25 @@
 #include "paper_view.h"
 
 #include "default_paper.h"
+#include "paper_pages.h"
 #include "print_run.h"
-#include "will_doubts.h"
 #include "will_documents.h"
 #include "will_particulars_model.h"
 
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -29,197 +28,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-/// Screen pixels between pages, and round them.
-constexpr int gap = 12;
 /// The narrowest the view is made beside its window: a page is still a page.
 constexpr int narrowest = 260;
 /// How long after the view is shown an activation counts as the platform's,
 /// not the user's.
 constexpr qint64 handedFocusWithin = 1500;
-
-const QColor blankColour(255, 214, 0, 110);
-const QColor noteColour(0, 70, 170);
-const QColor refusedColour(200, 0, 0);
-const QColor askedColour(170, 90, 0);
-
-/// A page of the view as assistive technology meets it: a document whose
-/// text is the page's lines, in order.
-class PaperPage final : public QWidget {
-    Q_OBJECT
-
-public:
-    using QWidget::QWidget;
-    QString lines;
-};
-
-class PaperPageAccessible final : public QAccessibleWidget {
-public:
-    explicit PaperPageAccessible(QWidget *widget)
-        : QAccessibleWidget(widget, QAccessible::Document)
-    {
-    }
-    QString text(QAccessible::Text kind) const override
-    {
-        if (kind == QAccessible::Value || kind == QAccessible::Description)
-            return static_cast<PaperPage *>(widget())->lines;
-        return QAccessibleWidget::text(kind);
-    }
-};
-
-QAccessibleInterface *paperPageFactory(const QString &className, QObject *object)
-{
-    if (className == QLatin1String("PaperPage") && object->isWidgetType())
-        return new PaperPageAccessible(static_cast<QWidget *>(object));
-    return nullptr;
-}
+/// Dots per inch of a layout not yet made: the printer port's own.
+constexpr int portResolution = 1200;
+/// The paper assumed before the printer has told its own: A4, in points.
+constexpr QSizeF assumedPaper(595, 842);
 
 } // namespace
-
-/// The pages, one under the other, painted as the paper has them, with the
-/// marks over them.
-class PaperView::Pages final : public QWidget {
-public:
-    explicit Pages(PaperView &view)
-        : QWidget(nullptr)
-        , m_view(view)
-    {
-        static const bool installed = [] {
-            QAccessible::installFactory(paperPageFactory);
-            return true;
-        }();
-        Q_UNUSED(installed);
-        setBackgroundRole(QPalette::Dark);
-        setAutoFillBackground(true);
-    }
-
-    /// Where each page stands, in this widget's pixels.
-    QList<QRectF> pageRects() const
-    {
-        QList<QRectF> rects;
-        const double scale = m_view.scale();
-        const QSizeF paper = m_view.paperSize() * scale;
-        double top = gap;
-        for (qsizetype i = 0; i < m_view.m_layout.pages.size(); ++i) {
-            rects.append(QRectF(QPointF((width() - paper.width()) / 2, top), paper));
-            top += paper.height() + gap;
-        }
-        return rects;
-    }
-
-    void relayout()
-    {
-        const QList<QRectF> rects = pageRects();
-        const double scale = m_view.scale();
-        const int paperWidth = int(std::ceil(m_view.paperSize().width() * scale)) + 2 * gap;
-        const int height = rects.isEmpty() ? 0 : int(std::ceil(rects.last().bottom())) + gap;
-        setMinimumSize(paperWidth, height);
-        resize(std::max(paperWidth, parentWidget() ? parentWidget()->width() : paperWidth), height);
-        // One accessible page for each page of the will.
-        while (m_accessible.size() > rects.size())
-            delete m_accessible.takeLast();
-        while (m_accessible.size() < rects.size()) {
-            auto *page = new PaperPage(this);
-            page->setAttribute(Qt::WA_TransparentForMouseEvents);
-            page->show();
-            m_accessible.append(page);
-        }
-        const QList<QRectF> placed = pageRects();
-        for (qsizetype i = 0; i < placed.size(); ++i) {
-            PaperPage *page = m_accessible.at(i);
-            page->setGeometry(placed.at(i).toAlignedRect());
-            page->setAccessibleName(u"Page %1 of %2"_s.arg(i + 1).arg(placed.size()));
-            QStringList lines;
-            for (const PaperLine &line : m_view.m_layout.pages.at(i))
-                lines << line.text;
-            page->lines = lines.join(u'\n');
-        }
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        const QList<QRectF> rects = pageRects();
-        const double scale = m_view.scale();
-        const QPointF origin = m_view.printableOrigin() * scale;
-        for (qsizetype index = 0; index < rects.size(); ++index) {
-            const QRectF &paper = rects.at(index);
-            if (!paper.intersects(event->rect()))
-                continue;
-            painter.fillRect(paper.translated(2, 2), QColor(0, 0, 0, 60));
-            painter.fillRect(paper, Qt::white);
-            painter.save();
-            painter.translate(paper.topLeft() + origin);
-            painter.scale(scale, scale);
-            // The paper's own painting, then what only the screen shows.
-            QtPrinterPort::paintPage(painter, m_view.m_layout.pages.at(index));
-            paintMarks(painter, int(index), scale);
-            painter.restore();
-        }
-    }
-
-private:
-    void paintMarks(QPainter &painter, int page, double scale)
-    {
-        // Notes are read on the screen: their letters keep one size there,
-        // whatever the zoom, on a ground that keeps them legible over the text.
-        QFont small = font();
-        small.setPixelSize(std::max(1, qRound(11.0 / scale)));
-        small.setBold(false);
-        small.setItalic(true);
-        const QFontMetricsF note(small);
-        const double right = m_view.paperSize().width() - 2 * m_view.printableOrigin().x();
-        const auto drawNote = [&](const QString &words, double bottom, const QColor &colour) {
-            const double width = note.horizontalAdvance(words);
-            const QRectF box(std::max(0.0, right - width), bottom - note.height(), width,
-                             note.height());
-            painter.fillRect(box, QColor(255, 255, 255, 220));
-            painter.setPen(colour);
-            painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, words);
-        };
-        const QList<PaperLine> &lines = m_view.m_layout.pages.at(page);
-        for (const Mark &mark : m_view.m_marks) {
-            if (mark.page != page)
-                continue;
-            const PaperLine &line = lines.at(mark.line);
-            const QFontMetricsF metrics(line.font);
-            const double above = line.baseline - metrics.ascent();
-            painter.setFont(small);
-            switch (mark.kind) {
-            case Mark::Kind::Blank: {
-                const double width = std::max(line.spaceWidth * 12,
-                                              note.horizontalAdvance(mark.words) + line.spaceWidth);
-                const QRectF place(line.spaceWidth * double(mark.column), above, width,
-                                   metrics.ascent() + metrics.descent());
-                painter.fillRect(place, blankColour);
-                painter.setPen(Qt::black);
-                painter.drawText(place, Qt::AlignCenter, mark.words);
-                break;
-            }
-            case Mark::Kind::Condensed:
-                drawNote(mark.words, line.baseline + metrics.descent() + note.height(),
-                         noteColour);
-                break;
-            case Mark::Kind::Refused:
-                painter.setPen(refusedColour);
-                QtPrinterPort::paintLine(painter, line);
-                painter.setFont(small);
-                drawNote(mark.words, line.baseline + metrics.descent() + note.height(),
-                         refusedColour);
-                break;
-            case Mark::Kind::Asked:
-                drawNote(mark.words, line.baseline + metrics.descent() + note.height(), askedColour);
-                break;
-            }
-        }
-    }
-
-    PaperView &m_view;
-    QList<PaperPage *> m_accessible;
-};
 
 PaperView::PaperView(const WillTypeRow &row, const WillParticularsModel &particulars,
                      PaperSource &paper, const ReferenceFontSource &referenceFont,
@@ -231,7 +50,7 @@ PaperView::PaperView(const WillTypeRow &row, const WillParticularsModel &particu
     , m_entryWindow(entryWindow)
     , m_document(willDocument(row.type))
     , m_scroll(new QScrollArea(this))
-    , m_pages(new Pages(*this))
+    , m_pages(new PaperPages)
     , m_notes(new QLabel(this))
     , m_status(new QLabel(this))
 {
@@ -241,24 +60,26 @@ PaperView::PaperView(const WillTypeRow &row, const WillParticularsModel &particu
     setWindowFlags(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setWindowTitle(captionStart.toString() + u": "_s + kindInWords(row.type));
+    setWindowTitle(captionStart.toString() + u": "_s + willTypeInWords(row.type));
     setFocusPolicy(Qt::ClickFocus);
 
+    auto *readable = new QToolButton(this);
+    readable->setText(u"&Readable"_s);
     auto *fitWidth = new QToolButton(this);
     fitWidth->setText(u"Fit &Width"_s);
     auto *fitPage = new QToolButton(this);
     fitPage->setText(u"Fit &Page"_s);
     auto *actual = new QToolButton(this);
     actual->setText(u"&100%"_s);
-    for (QToolButton *button : {fitWidth, fitPage, actual})
+    for (QToolButton *button : {readable, fitWidth, fitPage, actual})
         button->setFocusPolicy(Qt::NoFocus);
+    connect(readable, &QToolButton::clicked, this, [this] { setZoom(Zoom::Readable); });
     connect(fitWidth, &QToolButton::clicked, this, [this] { setZoom(Zoom::FitWidth); });
     connect(fitPage, &QToolButton::clicked, this, [this] { setZoom(Zoom::FitPage); });
-    connect(actual, &QToolButton::clicked, this, [this] {
-        setZoom(Zoom::Fixed,
-                logicalDpiX() / double(m_layout.resolution > 0 ? m_layout.resolution : 1200));
-    });
+    connect(actual, &QToolButton::clicked, this,
+            [this] { setZoom(Zoom::Fixed, logicalDpiX() / dotsPerPoint() / 72.0); });
     auto *tools = new QHBoxLayout;
+    tools->addWidget(readable);
     tools->addWidget(fitWidth);
     tools->addWidget(fitPage);
     tools->addWidget(actual);
@@ -279,6 +100,9 @@ PaperView::PaperView(const WillTypeRow &row, const WillParticularsModel &particu
     m_status->setObjectName(u"status"_s);
     m_status->setWordWrap(true);
     m_status->setTextFormat(Qt::PlainText);
+    // Words under the pages wrap to the view's width, never widen it.
+    for (QLabel *label : {m_notes, m_status})
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
@@ -298,29 +122,6 @@ PaperView::PaperView(const WillTypeRow &row, const WillParticularsModel &particu
     paper.find();
 }
 
-QString PaperView::kindInWords(WillType type)
-{
-    switch (type) {
-    case WillType::HusbandSimple:
-        return u"Husband, Simple Will Wife Gets Everything"_s;
-    case WillType::WifeSimple:
-        return u"Wife, Simple Will Husband Gets Everything"_s;
-    case WillType::HusbandChildren:
-        return u"Husband, If Wife Dies, Everything To Children"_s;
-    case WillType::WifeChildren:
-        return u"Wife, If Husband Dies, Everything To Children"_s;
-    case WillType::HusbandSiblings:
-        return u"Husband, If Wife Dies, Everything To Brothers and Sisters"_s;
-    case WillType::WifeSiblings:
-        return u"Wife, If Husband Dies, Everything To Brothers and Sisters"_s;
-    case WillType::SingleParents:
-        return u"Single Person, Everything To Parents"_s;
-    case WillType::SingleSiblings:
-        return u"Single Person, Everything To Brothers and Sisters"_s;
-    }
-    return {};
-}
-
 void PaperView::relayout()
 {
     if (!m_paperKnown)
@@ -330,7 +131,6 @@ void PaperView::relayout()
     // nothing refused: the view shows what Print would refuse, marked.
     QtPrinterPort port = QtPrinterPort::forView(m_page);
     m_composed = compose(m_document, particulars);
-    m_marks.clear();
     try {
         class NoPointer final : public MousePointer {
         public:
@@ -344,114 +144,103 @@ void PaperView::relayout()
         m_layout = port.takeLayout();
     } catch (const Failure &failure) {
         m_layout = {};
+        m_marks.clear();
+        m_pages->setWill(m_layout, m_marks, paperSize(), printableOrigin());
         m_status->setText(failure.message());
-        m_pages->relayout();
         return;
     }
+    m_marks = paperMarks(m_document, particulars, m_layout, m_composed, QDate::currentDate(),
+                         m_carried);
 
-    // What to look at before printing, page by page from the top.
-    for (qsizetype page = 0; page < m_layout.pages.size() && page < m_composed.size(); ++page) {
-        const QList<PaperLine> &lines = m_layout.pages.at(page);
-        const ComposedPage &composed = m_composed.at(page);
-        for (qsizetype index = 0; index < lines.size() && index < composed.size(); ++index) {
-            const PaperLine &line = lines.at(index);
-            const ComposedLine &text = composed.at(index);
-            for (const ParticularSpan &span : text.particulars) {
-                if (particulars[span.particular].trimmed().isEmpty())
-                    m_marks.append({Mark::Kind::Blank, int(page), int(index), span.start,
-                                    particularWords(m_document, span.particular)});
-            }
-            switch (line.refused) {
-            case PaperLine::Refusal::TooLong:
-                m_marks.append(
-                    {Mark::Kind::Refused, int(page), int(index), 0,
-                     PrintRun::tooLongMessage(m_document, text, line.charactersThatFit)});
-                break;
-            case PaperLine::Refusal::Undrawable:
-                m_marks.append({Mark::Kind::Refused, int(page), int(index), 0,
-                                PrintRun::unprintableMessage(m_document, text, line.undrawable)});
-                break;
-            case PaperLine::Refusal::None:
-                if (line.condensed < 1.0)
-                    m_marks.append({Mark::Kind::Condensed, int(page), int(index), 0,
-                                    u"condensed to %1%"_s.arg(qRound(line.condensed * 100))});
-                break;
-            }
-        }
-    }
-    // What Print would refuse or ask about, on the first line holding the box
-    // to mend, in Print's own words.
-    for (const Doubt &doubt : willDoubts(m_document, particulars, QDate::currentDate())) {
-        const Mark::Kind kind
-            = doubt.kind == Doubt::Kind::Refused ? Mark::Kind::Refused : Mark::Kind::Asked;
-        bool marked = false;
-        for (qsizetype page = 0; !marked && page < m_layout.pages.size() && page < m_composed.size();
-             ++page) {
-            const ComposedPage &composed = m_composed.at(page);
-            for (qsizetype index = 0; !marked && index < composed.size(); ++index) {
-                const QList<ParticularSpan> &spans = composed.at(index).particulars;
-                if (std::any_of(spans.cbegin(), spans.cend(), [&](const ParticularSpan &span) {
-                        return span.particular == doubt.particular;
-                    })) {
-                    m_marks.append({kind, int(page), int(index), 0, doubt.words});
-                    marked = true;
-                }
-            }
-        }
-    }
+    // What Print would refuse or ask about, and what was carried over, also
+    // in words under the pages.
     QStringList notes;
-    for (const Mark &mark : std::as_const(m_marks)) {
-        if (mark.kind == Mark::Kind::Refused || mark.kind == Mark::Kind::Asked)
+    for (const PaperMark &mark : std::as_const(m_marks)) {
+        if (mark.kind != PaperMark::Kind::Blank && mark.kind != PaperMark::Kind::Condensed
+            && !notes.contains(mark.words))
             notes << mark.words;
     }
     m_notes->setText(notes.join(u'\n'));
     m_notes->setVisible(!notes.isEmpty());
-    m_pages->relayout();
+    m_pages->setWill(m_layout, m_marks, paperSize(), printableOrigin());
+    m_pages->setScale(scale());
+    follow(m_followed);
     updateStatus();
 }
 
 QStringList PaperView::marks() const
 {
     QStringList words;
-    for (const Mark &mark : m_marks) {
-        switch (mark.kind) {
-        case Mark::Kind::Blank:
-            words << u"blank: "_s + mark.words;
-            break;
-        case Mark::Kind::Condensed:
-            words << mark.words;
-            break;
-        case Mark::Kind::Refused:
-            words << u"refused: "_s + mark.words;
-            break;
-        case Mark::Kind::Asked:
-            words << u"asked: "_s + mark.words;
-            break;
-        }
-    }
+    for (const PaperMark &mark : m_marks)
+        words << mark.inWords();
     return words;
+}
+
+double PaperView::dotsPerPoint() const
+{
+    return (m_layout.resolution > 0 ? m_layout.resolution : portResolution) / 72.0;
 }
 
 QSizeF PaperView::paperSize() const
 {
-    const double dots = (m_layout.resolution > 0 ? m_layout.resolution : 1200) / 72.0;
-    return m_page.fullRect(QPageLayout::Point).size() * dots;
+    if (!m_paperKnown)
+        return assumedPaper * dotsPerPoint();
+    return m_page.fullRect(QPageLayout::Point).size() * dotsPerPoint();
 }
 
 QPointF PaperView::printableOrigin() const
 {
-    const double dots = (m_layout.resolution > 0 ? m_layout.resolution : 1200) / 72.0;
-    return m_page.paintRect(QPageLayout::Point).topLeft() * dots;
+    if (!m_paperKnown)
+        return {};
+    return m_page.paintRect(QPageLayout::Point).topLeft() * dotsPerPoint();
+}
+
+double PaperView::readableScale() const
+{
+    // The body of the will is never shown smaller than the labels of the
+    // data-entry window: measured in the face and size most of its lines are
+    // laid out in, or before that in the reference font at its true size.
+    const QFont labels = m_entryWindow ? m_entryWindow->font() : font();
+    const double labelHeight = QFontMetricsF(labels, this).height();
+    QHash<int, int> sizes;
+    const PaperLine *body = nullptr;
+    for (const QList<PaperLine> &page : m_layout.pages) {
+        for (const PaperLine &line : page) {
+            if (line.text.trimmed().isEmpty())
+                continue;
+            const int count = ++sizes[line.font.pixelSize()];
+            if (body == nullptr || count > sizes.value(body->font.pixelSize()))
+                body = &line;
+        }
+    }
+    // A hair over, so that rounding never leaves the body a fraction short.
+    constexpr double over = 1.005;
+    if (body != nullptr) {
+        QFont regular = body->font;
+        regular.setBold(false);
+        const double dots = QFontMetricsF(regular).height();
+        if (dots > 0)
+            return over * labelHeight / dots;
+    }
+    QFont reference(QtPrinterPort::fixedPitchFamily(m_referenceFont.referenceFontName())
+                        .value_or(m_referenceFont.referenceFontName()));
+    reference.setPointSizeF(m_referenceFont.referenceFontSize());
+    const double trueSize = logicalDpiY() / dotsPerPoint() / 72.0;
+    const double bodyHeight = QFontMetricsF(reference, this).height();
+    if (bodyHeight <= 0)
+        return trueSize;
+    return over * trueSize * labelHeight / bodyHeight;
 }
 
 double PaperView::scale() const
 {
     const QSizeF paper = paperSize();
-    if (paper.isEmpty())
-        return 0.1;
-    const QSize room = m_scroll->viewport()->size() - QSize(2 * gap, 2 * gap);
+    const QSize room
+        = m_scroll->viewport()->size() - QSize(2 * PaperPages::gap, 2 * PaperPages::gap);
     const double width = std::max(1, room.width()) / paper.width();
     switch (m_zoom) {
+    case Zoom::Readable:
+        return std::max(width, readableScale());
     case Zoom::FitWidth:
         return width;
     case Zoom::FitPage:
@@ -467,10 +256,9 @@ void PaperView::setZoom(Zoom zoom, double fixedScale)
     const int page = currentPage();
     m_zoom = zoom;
     // Between a tenth of the true size and four times it.
-    const double trueSize
-        = logicalDpiX() / double(m_layout.resolution > 0 ? m_layout.resolution : 1200);
+    const double trueSize = logicalDpiX() / dotsPerPoint() / 72.0;
     m_fixedScale = std::clamp(fixedScale, trueSize / 10, trueSize * 4);
-    m_pages->relayout();
+    m_pages->setScale(scale());
     showPage(page);
 }
 
@@ -481,7 +269,7 @@ int PaperView::currentPage() const
     const QList<QRectF> rects = m_pages->pageRects();
     const int top = m_scroll->verticalScrollBar()->value() + m_scroll->viewport()->height() / 3;
     for (qsizetype i = 0; i < rects.size(); ++i) {
-        if (top < rects.at(i).bottom() + gap)
+        if (top < rects.at(i).bottom() + PaperPages::gap)
             return int(i);
     }
     return rects.isEmpty() ? 0 : int(rects.size()) - 1;
@@ -493,8 +281,68 @@ void PaperView::showPage(int page)
     if (rects.isEmpty())
         return;
     page = std::clamp(page, 0, int(rects.size()) - 1);
-    m_scroll->verticalScrollBar()->setValue(int(rects.at(page).top()) - gap);
+    m_scroll->verticalScrollBar()->setValue(int(rects.at(page).top()) - PaperPages::gap);
     updateStatus();
+}
+
+void PaperView::follow(std::optional<Particular> particular)
+{
+    m_followed = particular;
+    QList<std::pair<int, int>> lines;
+    if (particular) {
+        for (qsizetype page = 0; page < m_composed.size() && page < m_layout.pages.size(); ++page) {
+            const ComposedPage &composed = m_composed.at(page);
+            for (qsizetype index = 0; index < composed.size(); ++index) {
+                const QList<ParticularSpan> &spans = composed.at(index).particulars;
+                if (std::any_of(spans.cbegin(), spans.cend(), [&](const ParticularSpan &span) {
+                        return span.particular == *particular;
+                    }))
+                    lines.append({int(page), int(index)});
+            }
+        }
+    }
+    m_pages->setOutlined(lines);
+    showFollowed();
+}
+
+void PaperView::showFollowed()
+{
+    if (!m_followed)
+        return;
+    // Where a line of the box is in sight already, the view stays: typing
+    // never moves it away from the line being typed.
+    const QRect seen(
+        QPoint(m_scroll->horizontalScrollBar()->value(), m_scroll->verticalScrollBar()->value()),
+        m_scroll->viewport()->size());
+    const auto [page, line] = firstLineHolding(m_composed, *m_followed);
+    if (page < 0)
+        return;
+    for (qsizetype p = 0; p < m_composed.size(); ++p) {
+        for (qsizetype l = 0; l < m_composed.at(p).size(); ++l) {
+            const QList<ParticularSpan> &spans = m_composed.at(p).at(l).particulars;
+            const bool holds
+                = std::any_of(spans.cbegin(), spans.cend(), [&](const ParticularSpan &span) {
+                      return span.particular == *m_followed;
+                  });
+            const QRect rect = m_pages->lineRect(int(p), int(l)).toAlignedRect();
+            if (holds && rect.top() >= seen.top() && rect.bottom() <= seen.bottom()
+                && rect.intersects(seen))
+                return;
+        }
+    }
+    const QRectF rect = m_pages->lineRect(page, line);
+    if (rect.isEmpty())
+        return;
+    m_scroll->ensureVisible(int(rect.center().x()), int(rect.center().y()),
+                            int(rect.width() / 2) + 8, m_scroll->viewport()->height() / 3);
+}
+
+void PaperView::setCarried(const QList<Particular> &carried)
+{
+    if (m_carried == carried)
+        return;
+    m_carried = carried;
+    relayout();
 }
 
 void PaperView::updateStatus()
@@ -507,37 +355,95 @@ void PaperView::updateStatus()
         status += u"   \u2014   "_s + m_assumed;
     if (!m_layout.fixedPitch)
         status += u"   \u2014   "_s + NoFixedPitchFace().message();
+    if (!m_layout.paperFault.isEmpty())
+        status += u"   \u2014   "_s + m_layout.paperFault;
     m_status->setText(status);
 }
 
-void PaperView::placeBeside()
+void PaperView::placeBeside(bool moveWindow)
 {
     if (m_entryWindow == nullptr)
         return;
     const QScreen *screen = m_entryWindow->screen();
     const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
     const QRect entry = m_entryWindow->frameGeometry();
-    const int height = std::max(entry.height(), std::min(available.height() * 3 / 4, 900));
-    const int top = std::clamp(entry.top(), available.top(),
-                               std::max(available.top(), available.bottom() - height));
-    const int right = available.right() - entry.right();
-    const int left = entry.left() - available.left();
-    const int wanted = std::max(narrowest, std::min(560, entry.width()));
     // The frame the desktop puts round a window, as it put it round the
     // data-entry window: the view's frame stands clear of that window's.
-    const int frame = entry.width() - m_entryWindow->width();
-    const int frameHeight = entry.height() - m_entryWindow->height();
+    // A data-entry window without a frame tells nothing of the frame a view
+    // gets: that is asked of the platform, where it knows it before showing.
+    int frameWidth = entry.width() - m_entryWindow->width();
+    int frameHeight = entry.height() - m_entryWindow->height();
+    create();
+    if (const QMargins own = windowHandle()->frameMargins(); !own.isNull()) {
+        frameWidth = own.left() + own.right();
+        frameHeight = own.top() + own.bottom();
+    }
+
+    // What the view needs round its pages: its margins, the scroll area's
+    // frame and bar, the gaps round a page; and above and below them, its
+    // buttons and status line.
+    const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+    const int aroundWidth = 8 + 2 * m_scroll->frameWidth() + bar + 2 * PaperPages::gap + frameWidth;
+    const int aroundHeight = 8 + 2 * m_scroll->frameWidth() + 2 * PaperPages::gap + frameHeight
+        + 3 * fontMetrics().height() + 24;
+    const QSizeF paper = paperSize();
+    const double trueSize = logicalDpiX() / dotsPerPoint() / 72.0;
+    const int readableWidth = int(std::ceil(paper.width() * readableScale())) + aroundWidth;
+    const int fullWidth = int(std::ceil(paper.width() * trueSize)) + aroundWidth;
+    const int width = std::max(
+        {readableWidth, narrowest, std::min(fullWidth, available.width() - entry.width())});
+    const int height = std::min(available.height(),
+                                int(std::ceil(paper.height() * std::max(trueSize, readableScale())))
+                                    + aroundHeight);
+    const int top = available.top() + std::max(0, (available.height() - height) / 2);
+    // The view is never made smaller than its buttons and lines need.
+    QWidget::layout()->activate();
+    resize(width - frameWidth, height - frameHeight);
+    const int placedWidth = this->width() + frameWidth;
+
+    if (moveWindow) {
+        // A pair centred together; where the screen cannot hold both, the
+        // window at the screen's left and the view over what lies right of
+        // its boxes, never over them.
+        const int entryTop
+            = available.top() + std::max(0, (available.height() - entry.height()) / 2);
+        const int pair = entry.width() + placedWidth;
+        if (pair <= available.width()) {
+            const int left = available.left() + (available.width() - pair) / 2;
+            m_entryWindow->move(left, entryTop);
+            move(left + entry.width(), top);
+            return;
+        }
+        m_entryWindow->move(available.left(), entryTop);
+        int boxesRight = 0;
+        for (const QWidget *box : m_entryWindow->findChildren<QWidget *>()) {
+            if (box->objectName().startsWith(u"Text"_s) && box->objectName() != u"Text1"_s
+                && box->objectName() != u"Text9"_s && box->isVisibleTo(m_entryWindow))
+                boxesRight
+                    = std::max(boxesRight, box->mapTo(m_entryWindow, QPoint(box->width(), 0)).x());
+        }
+        // Narrowed to the screen if need be, the view keeps its readable
+        // scale and scrolls across the page.
+        const int left = std::max(available.left() + frameWidth / 2 + boxesRight + 1,
+                                  available.right() + 1 - placedWidth);
+        resize(std::max(narrowest, available.right() + 1 - left) - frameWidth, this->height());
+        move(left, top);
+        return;
+    }
+    // Beside the window where it stands: right, else left, else over the
+    // lower part of the screen.
+    const int right = available.right() - entry.right();
+    const int left = entry.left() - available.left();
     if (right >= narrowest) {
-        resize(std::min(wanted, right) - frame, height - frameHeight);
+        resize(std::min(width, right) - frameWidth, height - frameHeight);
         move(entry.right() + 1, top);
     } else if (left >= narrowest) {
-        const int width = std::min(wanted, left);
-        resize(width - frame, height - frameHeight);
-        move(entry.left() - width, top);
+        const int beside = std::min(width, left);
+        resize(beside - frameWidth, height - frameHeight);
+        move(entry.left() - beside, top);
     } else {
-        // No room on either side: the lower part of the screen.
         const int lower = std::max(available.height() / 3, available.bottom() - entry.bottom());
-        resize(available.width() - frame, lower - frameHeight);
+        resize(available.width() - frameWidth, lower - frameHeight);
         move(available.left(), available.bottom() - lower + 1);
     }
 }
@@ -597,7 +503,7 @@ void PaperView::keyPressEvent(QKeyEvent *event)
         break;
     case Qt::Key_0:
         if (control)
-            return setZoom(Zoom::FitWidth);
+            return setZoom(Zoom::Readable);
         break;
     case Qt::Key_PageDown:
         return showPage(currentPage() + 1);
@@ -624,9 +530,8 @@ void PaperView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const int page = currentPage();
-    m_pages->relayout();
+    m_pages->setScale(scale());
     if (m_zoom != Zoom::Fixed)
         showPage(page);
+    showFollowed();
 }
-
-#include "paper_view.moc"

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "qt_printer_port.h"
-#include "will_document.h"
+#include "paper_marks.h"
 #include "will_type_catalogue.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
+#include <optional>
+
+class PaperPages;
 class PaperSource;
 class QLabel;
 class QScrollArea;
@@ -17,41 +19,53 @@ class WillParticularsModel;
 /// The will of a data-entry window as it will print, in a window beside it:
 /// every page, line for line, laid out and painted by the same code as the
 /// paper, on the default printer's paper. It follows the shared particulars
-/// as they are typed, and marks on the screen only what the person must look
-/// at before printing: a blank, a line condensed to fit, a line Print would
-/// refuse, a date that is not one. It stores nothing.
+/// as they are typed and the box that has the keyboard, and marks on the
+/// screen only what the person must look at before printing: a blank, a line
+/// condensed to fit, what Print would refuse or ask about. It stores nothing.
 class PaperView : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr QStringView captionStart = u"Viewing A Document";
 
-    /// How the pages are fitted into the window.
-    enum class Zoom { FitWidth, FitPage, Fixed };
+    /// How the pages are fitted into the window. Readable fits the width,
+    /// never smaller than the data-entry window's own letters.
+    enum class Zoom { Readable, FitWidth, FitPage, Fixed };
 
     PaperView(const WillTypeRow &row, const WillParticularsModel &particulars, PaperSource &paper,
               const ReferenceFontSource &referenceFont, QWidget *entryWindow);
-
-    /// The will type in words, as the menu leads to it.
-    static QString kindInWords(WillType type);
 
     /// The pages as laid out now, and what each line holds: for a screen
     /// reader, and to hold against the paper.
     const PaperLayout &layout() const { return m_layout; }
     const QList<ComposedPage> &composed() const { return m_composed; }
-    /// What the view marks now: each blank, condensed or refused line, and
-    /// date, in words, page by page from the top.
+    /// What the view marks now, in words, page by page from the top.
     QStringList marks() const;
+    /// The pages widget, with the marks as placed.
+    const PaperPages &pages() const { return *m_pages; }
     /// Screen pixels for one of the layout's dots.
     double scale() const;
     Zoom zoom() const { return m_zoom; }
     /// The page at the top of the window, from 0.
     int currentPage() const;
+    /// The least scale at which the body of the will is as tall on the
+    /// screen as the data-entry window's labels.
+    double readableScale() const;
 
-    /// Sets the view beside its data-entry window: to the right where the
-    /// screen has room, else to the left, else over the lower part of the
-    /// screen. Where the platform places windows itself, it does.
-    void placeBeside();
+    /// Opens the view and its data-entry window as a pair, side by side and
+    /// centred together on the screen, the view as wide as the screen allows
+    /// up to the page at its true size and never narrower than its readable
+    /// scale needs; where the screen cannot hold both, the view covers what
+    /// lies right of the window's boxes. With moveWindow false the window
+    /// stays where it is and the view goes beside it. Where the platform
+    /// places windows itself, it does.
+    void placeBeside(bool moveWindow);
+
+    /// Shows the lines holding the particular whose box has the keyboard,
+    /// outlined, scrolled into sight where none is; nothing outlined without.
+    void follow(std::optional<Particular> particular);
+    /// Particulars typed for another will type, marked on their lines.
+    void setCarried(const QList<Particular> &carried);
 
 protected:
     bool event(QEvent *event) override;
@@ -60,25 +74,15 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    /// Something the view marks on a page, never on the paper.
-    struct Mark {
-        enum class Kind { Blank, Condensed, Refused, Asked };
-        Kind kind;
-        int page;
-        int line;
-        qsizetype column; ///< where a blank stands
-        QString words;
-    };
-    class Pages;
-    friend class Pages;
-
     void relayout();
     void setZoom(Zoom zoom, double fixedScale = 0);
     void zoomBy(double factor);
     void showPage(int page);
+    void showFollowed();
     void updateStatus();
     QSizeF paperSize() const; ///< in dots
     QPointF printableOrigin() const; ///< in dots from the paper's top left
+    double dotsPerPoint() const;
 
     const WillTypeRow &m_row;
     const WillParticularsModel &m_particulars;
@@ -91,12 +95,14 @@ private:
     QString m_assumed; ///< which paper was assumed and why, or nothing
     PaperLayout m_layout;
     QList<ComposedPage> m_composed;
-    QList<Mark> m_marks;
+    QList<PaperMark> m_marks;
+    QList<Particular> m_carried;
+    std::optional<Particular> m_followed;
 
-    Zoom m_zoom = Zoom::FitWidth;
+    Zoom m_zoom = Zoom::Readable;
     double m_fixedScale = 0;
     QScrollArea *m_scroll;
-    Pages *m_pages;
+    PaperPages *m_pages;
     QLabel *m_notes;
     QLabel *m_status;
     QElapsedTimer m_shown; ///< since the view was shown, until the user acts in it

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include <QStringList>
+
 namespace {
 
 using P = Particular;
@@ -237,4 +239,14 @@ QSize boxSize(Particular particular)
                                       QSize(6330, 330), QSize(3105, 285), QSize(3120, 300),
                                       QSize(1965, 300)};
     return sizes[static_cast<std::size_t>(particular)];
+}
+
+QString willTypeInWords(WillType type)
+{
+    const WillTypeMenuWords &words = menuWords(type);
+    QStringList parts{words.person.toString()};
+    if (!words.branch.isEmpty())
+        parts << words.branch.toString();
+    parts << words.item.toString();
+    return parts.join(QStringLiteral(", "));
 }

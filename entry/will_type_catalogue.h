@@ -69,6 +69,43 @@ struct WillTypeRow {
     QRect cancelRect;
 };
 
+/// The menu's own words for a will type: the submenus it leads through and
+/// its item. The main window's menu is built from them, and a window that
+/// names its will type in words uses them, so the two never differ.
+struct WillTypeMenuWords {
+    WillType type;
+    QStringView person; ///< "Husband", "Wife" or "Single Person"
+    QStringView branch; ///< the submenu under it, or empty
+    QStringView item;
+};
+
+// clang-format off
+// will type                   person              branch               item
+inline constexpr std::array<WillTypeMenuWords, 8> willTypeMenuWords{{
+    {WillType::HusbandSimple,   u"Husband",        {},                  u"Simple Will Wife Gets Everything"},
+    {WillType::HusbandChildren, u"Husband",        u"If Wife Dies",     u"Everything To Children"},
+    {WillType::HusbandSiblings, u"Husband",        u"If Wife Dies",     u"Everything to Brothers and Sisters"},
+    {WillType::WifeSimple,      u"Wife",           {},                  u"Simple Will Husband Gets Everything"},
+    {WillType::WifeChildren,    u"Wife",           u"If Husband Dies",  u"Everything To Children"},
+    {WillType::WifeSiblings,    u"Wife",           u"If Husband Dies",  u"Everything To Brothers and Sisters"},
+    {WillType::SingleParents,   u"Single Person",  {},                  u"Everything To Parents"},
+    {WillType::SingleSiblings,  u"Single Person",  {},                  u"Everything To Brothers and Sisters"},
+}};
+// clang-format on
+
+constexpr const WillTypeMenuWords &menuWords(WillType type)
+{
+    for (const WillTypeMenuWords &words : willTypeMenuWords) {
+        if (words.type == type)
+            return words;
+    }
+    return willTypeMenuWords.front();
+}
+
+/// The will type as the menu leads to it: "Husband, If Wife Dies, Everything
+/// To Children".
+QString willTypeInWords(WillType type);
+
 /// The eight rows, one per will type, in menu order.
 std::span<const WillTypeRow> willTypeCatalogue();
 const WillTypeRow &catalogueRow(WillType type);

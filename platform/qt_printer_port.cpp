@@ -132,9 +132,9 @@ const QStringList &QtPrinterPort::fixedPitchFaces()
     // Liberation Mono is installed with the program and has every Latin
     // letter; the others are the fixed-pitch faces a Debian desktop most often
     // has, in the order they cover the most scripts.
-    static const QStringList faces{u"Liberation Mono"_s,   u"DejaVu Sans Mono"_s,
-                                   u"Noto Mono"_s,         u"Nimbus Mono PS"_s,
-                                   u"FreeMono"_s,          u"Noto Sans Mono"_s};
+    static const QStringList faces{u"Liberation Mono"_s, u"DejaVu Sans Mono"_s,
+                                   u"Noto Mono"_s,       u"Nimbus Mono PS"_s,
+                                   u"FreeMono"_s,        u"Noto Sans Mono"_s};
     return faces;
 }
 
@@ -253,17 +253,21 @@ QtPrinterPort::Line QtPrinterPort::fitted(const QString &text) const
     // Print refuses the line; a view shows it at the narrowest width, marked,
     // as far as it can reach the paper.
     const auto tooLong = [&](qsizetype fit, qsizetype reach) {
-        if (m_target != Target::View) {
-            // Where not even the will's own fixed lines would fit, the
-            // printer's margins are at fault, not what was typed.
-            if (const qsizetype columns = columnsThatFit(indent, space); columns < willColumns)
-                throw Failure(
-                    u"The printer's margins leave room for only %1 of the will's %2 columns "
-                    u"across the page: the will cannot be printed legibly on this paper. Choose "
-                    u"a printer or a paper with more room and print again."_s.arg(columns)
-                        .arg(willColumns));
-            throw LineTooLong(text, fit);
+        // Where not even the will's own fixed lines would fit, the printer's
+        // margins are at fault, not what was typed.
+        if (const qsizetype columns = columnsThatFit(indent, space); columns < willColumns) {
+            const QString fault
+                = u"The printer's margins leave room for only %1 of the will's %2 columns "
+                  u"across the page: the will cannot be printed legibly on this paper. Choose "
+                  u"a printer or a paper with more room and print again."_s.arg(columns)
+                      .arg(willColumns);
+            if (m_target != Target::View)
+                throw Failure(fault);
+            if (m_paperFault.isEmpty())
+                m_paperFault = fault;
         }
+        if (m_target != Target::View)
+            throw LineTooLong(text, fit);
         line.refused = Line::Refusal::TooLong;
         line.charactersThatFit = fit;
         line.condensed = narrowestWidth;
@@ -419,6 +423,7 @@ void QtPrinterPort::closeDocument()
 {
     m_open = false;
     m_noFixedPitchFace = false;
+    m_paperFault.clear();
     m_pages.clear();
     m_writer.reset();
     m_buffer.reset();
@@ -441,8 +446,16 @@ void QtPrinterPort::endDocument()
         // the paper would have it.
         QList<Page> placed = pages;
         place(*writer, placed);
+        QString fault = std::exchange(m_paperFault, {});
+        if (fault.isEmpty()) {
+            try {
+                checkSpacing(*writer, pages);
+            } catch (const Failure &failure) {
+                fault = failure.message();
+            }
+        }
         m_layout = {writer->pageLayout(), resolution, placed,
-                    !std::exchange(m_noFixedPitchFace, false)};
+                    !std::exchange(m_noFixedPitchFace, false), fault};
         return;
     }
     checkSpacing(*writer, pages);

@@ -39,6 +39,10 @@ struct PaperLayout {
     /// False where no installed face keeps the columns even: Print refuses
     /// the will, and the lines are laid out in the face asked for.
     bool fixedPitch = true;
+    /// Why Print would fail on this paper whatever was typed (margins too
+    /// narrow for the will's columns, or too short for a page's lines), in
+    /// Print's words; empty where the paper holds the will.
+    QString paperFault;
 };
 
 /// The printer port on Qt's PDF writer and the print system. A document's
@@ -119,9 +123,8 @@ public:
     /// The face a will asking for the given one is painted in: that face if
     /// its advances are equal, else the first installed candidate whose are;
     /// nothing if there is none.
-    static std::optional<QString> fixedPitchFamily(const QString &asked,
-                                                   const QStringList &candidates
-                                                   = fixedPitchFaces());
+    static std::optional<QString>
+    fixedPitchFamily(const QString &asked, const QStringList &candidates = fixedPitchFaces());
     /// The faces this port falls back on, in place of fixedPitchFaces.
     void setFixedPitchFaces(QStringList faces);
     /// The font a line in the given style is painted in, in the face that
@@ -175,6 +178,7 @@ private:
     bool m_italic = false;
     std::optional<QFont> m_font; ///< of the lines printed next, once resolved
     bool m_noFixedPitchFace = false; ///< in the view's document being laid out
+    mutable QString m_paperFault; ///< in the view's document being laid out, found while fitting
     QStringList m_fixedPitchFaces = fixedPitchFaces();
 
     // The open document: the queue it goes to, and the PDF it is painted into.

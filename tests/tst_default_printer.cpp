@@ -26,6 +26,8 @@ private slots:
     void init();
     void thePaperIsFoundOnceTheServerIsBack();
     void thePaperIsFollowedWhileShown();
+    void aPaperPrintCannotHoldIsToldBeforePrinting_data();
+    void aPaperPrintCannotHoldIsToldBeforePrinting();
 
     void printsOnTheQueuesOwnPaper_data();
     void printsOnTheQueuesOwnPaper();
@@ -107,6 +109,48 @@ void tst_DefaultPrinter::thePaperIsFollowedWhileShown()
     QCOMPARE(found.last().first.pageSize().id(), QPageSize::Letter);
     QVERIFY2(found.last().second.contains(u"could not be asked"_s),
              qPrintable(found.last().second));
+}
+
+void tst_DefaultPrinter::aPaperPrintCannotHoldIsToldBeforePrinting_data()
+{
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("printable area too narrow for the will's columns")
+        << u"Narrow"_s << u"of the will's 70 columns"_s;
+}
+
+void tst_DefaultPrinter::aPaperPrintCannotHoldIsToldBeforePrinting()
+{
+    QFETCH(QString, paper);
+    QFETCH(QString, fault);
+    // GIVEN a default queue whose printable area cannot hold a will
+    usePaper(paper);
+    DefaultPaper source;
+    QList<std::pair<QPageLayout, QString>> &found = told(source);
+    source.find();
+    QTRY_VERIFY_WITH_TIMEOUT(!found.isEmpty(), 30000);
+    const QPageLayout page = found.last().first;
+    QVERIFY(found.last().second.isEmpty());
+
+    // WHEN the will is printed on it, and laid out on it for a view
+    const WillDocument document = willDocument(WillType::WifeChildren);
+    FakeDesktop desktop;
+    FixedReferenceFont font;
+    QtPrinterPort printing = QtPrinterPort::forPage(page);
+    const PrintOutcome outcome = PrintRun(printing, desktop.pointer, desktop.messages, font)
+                                     .print(document, sampleParticulars());
+    QtPrinterPort viewing = QtPrinterPort::forView(page);
+    FakeDesktop quiet;
+    PrintRun(viewing, quiet.pointer, quiet.messages, font).lay(document, sampleParticulars());
+    const PaperLayout layout = viewing.takeLayout();
+
+    // THEN Print fails, and the layout the view shows holds Print's very words
+    QCOMPARE(outcome, PrintOutcome::PrinterFailed);
+    QCOMPARE(desktop.messages.shown.size(), 1);
+    QVERIFY2(desktop.messages.shown.first().prompt.contains(fault),
+             qPrintable(desktop.messages.shown.first().prompt));
+    QCOMPARE(layout.paperFault, desktop.messages.shown.first().prompt);
+    QVERIFY(quiet.messages.shown.isEmpty());
 }
 
 void tst_DefaultPrinter::printsOnTheQueuesOwnPaper_data()

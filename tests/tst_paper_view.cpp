@@ -1,6 +1,7 @@
 #include "data_entry_window.h"
 #include "default_paper.h"
 #include "desktop_doubles.h"
+#include "paper_pages.h"
 #include "paper_view.h"
 #include "pdf_reader.h"
 #include "print_run.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -81,6 +83,12 @@ private slots:
     void marksShowOnlyOnTheScreen_data();
     void marksShowOnlyOnTheScreen();
     void readingIt();
+    void opensReadableBesideItsWindow_data();
+    void opensReadableBesideItsWindow();
+    void marksNeverMeetNorLeaveTheSheet_data();
+    void marksNeverMeetNorLeaveTheSheet();
+    void followsTheBoxWithTheKeyboard();
+    void aPrintableAreaTooLowIsMarked();
 
 private:
     DataEntryWindow *open(WillType type);
@@ -211,18 +219,6 @@ void tst_PaperView::followsEveryWindowAndLeavesTheKeyboard()
         qInfo("on Wayland the compositor places the view: its place beside the window is "
               "not checked");
         QCOMPARE(single->paperView()->windowHandle()->transientParent(), nullptr);
-    } else {
-        // Beside its window where the screen has room: right, else left, else
-        // over the lower part of the screen.
-        const QRect available = single->screen()->availableGeometry();
-        const QRect entry = single->frameGeometry();
-        const QRect placed = single->paperView()->frameGeometry();
-        if (available.right() - entry.right() >= 260)
-            QVERIFY(placed.left() > entry.right());
-        else if (entry.left() - available.left() >= 260)
-            QVERIFY(placed.right() < entry.left());
-        else
-            QVERIFY(placed.top() > available.center().y());
     }
 
     // WHEN a name is typed into one window
@@ -340,7 +336,7 @@ void tst_PaperView::readingIt()
     }
 
     // The keys move through the pages and zoom.
-    QCOMPARE(view->zoom(), PaperView::Zoom::FitWidth);
+    QCOMPARE(view->zoom(), PaperView::Zoom::Readable);
     QCOMPARE(view->currentPage(), 0);
     QTest::keyClick(view, Qt::Key_PageDown);
     QCOMPARE(view->currentPage(), 1);
@@ -356,9 +352,221 @@ void tst_PaperView::readingIt()
     QTest::keyClick(view, Qt::Key_Minus, Qt::ControlModifier);
     QVERIFY(view->scale() < fitted);
     QTest::keyClick(view, Qt::Key_0, Qt::ControlModifier);
-    QCOMPARE(view->zoom(), PaperView::Zoom::FitWidth);
+    QCOMPARE(view->zoom(), PaperView::Zoom::Readable);
     QCOMPARE(view->scale(), fitted);
     QVERIFY(view->findChild<QLabel *>(u"status"_s)->text().startsWith(u"Page 1 of 3"_s));
+}
+
+void tst_PaperView::opensReadableBesideItsWindow_data()
+{
+    QTest::addColumn<WillType>("type");
+    for (const WillType type : allWillTypes)
+        QTest::addRow("%s", willTypeName(type)) << type;
+}
+
+// Run on screens of 1280 by 1024 and 1024 by 768 pixels at the scale factors
+// 1, 1.5 and 2, as well as on the test platform's own screen.
+void tst_PaperView::opensReadableBesideItsWindow()
+{
+    QFETCH(WillType, type);
+    DataEntryWindow *window = open(type);
+    QTRY_VERIFY(window->paperView() != nullptr);
+    PaperView *view = window->paperView();
+    QTRY_VERIFY(!view->layout().pages.isEmpty());
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+
+    // The body of the will is at least as tall on the screen as the window's
+    // own labels, by the metrics of the very fonts they are drawn in.
+    const QLabel *label = window->findChild<QLabel *>(u"Label1"_s);
+    QVERIFY(label);
+    const double labelHeight = QFontMetricsF(label->font(), label).height();
+    QMap<int, int> sizes; // the body is the size most lines are set in
+    for (const QList<PaperLine> &page : view->layout().pages) {
+        for (const PaperLine &line : page) {
+            if (!line.text.trimmed().isEmpty())
+                ++sizes[line.font.pixelSize()];
+        }
+    }
+    int body = 0;
+    for (auto size = sizes.cbegin(); size != sizes.cend(); ++size) {
+        if (size.value() > sizes.value(body))
+            body = size.key();
+    }
+    QFont bodyFont = view->layout().pages.first().first().font;
+    bodyFont.setPixelSize(body);
+    const double bodyHeight = QFontMetricsF(bodyFont).height() * view->scale();
+    QVERIFY2(bodyHeight >= labelHeight - 0.01,
+             qPrintable(u"body %1 px, labels %2 px"_s.arg(bodyHeight).arg(labelHeight)));
+
+    if (onWayland())
+        return; // the compositor places windows
+    // Never over the window's boxes; side by side and centred together
+    // where the screen holds both.
+    const QRect available = window->screen()->availableGeometry();
+    const QRect entry = window->frameGeometry();
+    const QRect placed = view->frameGeometry();
+    for (int number = 2; number <= 8; ++number) {
+        const QWidget *box = window->findChild<QWidget *>(u"Text%1"_s.arg(number));
+        if (box == nullptr)
+            continue; // the window has no box for that particular
+        const QRect boxOnScreen(box->mapToGlobal(QPoint(0, 0)), box->size());
+        QVERIFY2(!placed.intersects(boxOnScreen), qPrintable(box->objectName()));
+    }
+    if (entry.width() + placed.width() <= available.width()) {
+        QVERIFY(placed.left() > entry.right());
+        const int pairCentre = (entry.left() + placed.right()) / 2;
+        QVERIFY2(
+            qAbs(pairCentre - available.center().x()) <= 2,
+            qPrintable(
+                u"pair centred at %1, screen at %2"_s.arg(pairCentre).arg(available.center().x())));
+    } else {
+        QCOMPARE(entry.left(), available.left());
+        // Narrowed to the screen, or as narrow as a view is made.
+        QVERIFY2(placed.right() == available.right() || placed.width() <= 300,
+                 qPrintable(u"window %1..%2, view %3..%4 on %5..%6"_s.arg(entry.left())
+                                .arg(entry.right())
+                                .arg(placed.left())
+                                .arg(placed.right())
+                                .arg(available.left())
+                                .arg(available.right())));
+    }
+    // The view is no wider than the page at its true size needs.
+    const double trueWidth
+        = view->layout().page.fullRect(QPageLayout::Point).width() * view->logicalDpiX() / 72.0;
+    QVERIFY(placed.width() <= int(trueWidth) + 120);
+}
+
+void tst_PaperView::marksNeverMeetNorLeaveTheSheet_data()
+{
+    QTest::addColumn<WillType>("type");
+    QTest::addColumn<Particular>("filled");
+    QTest::addColumn<QString>("text");
+    for (const WillType type : allWillTypes) {
+        QTest::addRow("%s, all blank", willTypeName(type))
+            << type << Particular::SigningDay << QString();
+        // A refused line's words are long: they wrap inside the page.
+        QTest::addRow("%s, name too long", willTypeName(type))
+            << type << Particular::TestatorName << QString(140, u'n');
+    }
+}
+
+// Run, with the rest, on a screen of 1024 by 768 pixels and at scale 2.
+void tst_PaperView::marksNeverMeetNorLeaveTheSheet()
+{
+    QFETCH(WillType, type);
+    QFETCH(Particular, filled);
+    QFETCH(QString, text);
+    m_particulars->write(filled, text);
+    DataEntryWindow *window = open(type);
+    QTRY_VERIFY(window->paperView() != nullptr);
+    const PaperView *view = window->paperView();
+    QTRY_VERIFY(!view->layout().pages.isEmpty());
+
+    const PaperPages &pages = view->pages();
+    const QRectF sheet = pages.sheet();
+    int marks = 0;
+    for (int page = 0; page < view->layout().pages.size(); ++page) {
+        const QList<PaperPages::PlacedMark> placed = pages.placedMarks(page);
+        marks += int(placed.size());
+        for (qsizetype i = 0; i < placed.size(); ++i) {
+            const QRectF &box = placed.at(i).box;
+            const QString where = u"page %1: %2 at %3,%4 %5x%6"_s.arg(page + 1)
+                                      .arg(placed.at(i).words)
+                                      .arg(box.x())
+                                      .arg(box.y())
+                                      .arg(box.width())
+                                      .arg(box.height());
+            QVERIFY2(sheet.contains(box), qPrintable(where + u" leaves the sheet"_s));
+            // Its words fit its box in the face it is drawn in.
+            const QFont note = pages.noteFont(view->layout().pages.at(page));
+            const QRectF needed = QFontMetricsF(note).boundingRect(
+                QRectF(0, 0, box.width(), 1e6), Qt::TextWordWrap, placed.at(i).words);
+            QVERIFY2(needed.height() <= box.height() + 0.5 && needed.width() <= box.width() + 0.5,
+                     qPrintable(where + u" cuts its words"_s));
+            for (qsizetype j = 0; j < i; ++j) {
+                QVERIFY2(!box.intersects(placed.at(j).box),
+                         qPrintable(where + u" meets "_s + placed.at(j).words));
+            }
+        }
+    }
+    QCOMPARE(marks, view->marks().size());
+}
+
+void tst_PaperView::followsTheBoxWithTheKeyboard()
+{
+    for (std::size_t i = 0; i < particularCount; ++i)
+        m_particulars->write(Particular(i), sampleParticulars()[Particular(i)]);
+    DataEntryWindow *window = open(WillType::HusbandChildren);
+    QTRY_VERIFY(window->paperView() != nullptr);
+    PaperView *view = window->paperView();
+    QTRY_VERIFY(!view->layout().pages.isEmpty());
+    view->resize(view->width(), 300); // a page does not fit: the view must scroll
+    auto *scroll = view->findChild<QAbstractScrollArea *>(u"pages"_s);
+    const auto inSight = [&](Particular particular) {
+        const QRect seen(
+            QPoint(scroll->horizontalScrollBar()->value(), scroll->verticalScrollBar()->value()),
+            scroll->viewport()->size());
+        for (int page = 0; page < view->composed().size(); ++page) {
+            for (int line = 0; line < view->composed().at(page).size(); ++line) {
+                for (const ParticularSpan &span : view->composed().at(page).at(line).particulars) {
+                    const QRect rect = view->pages().lineRect(page, line).toAlignedRect();
+                    // Its whole height in sight, and some of its width.
+                    if (span.particular == particular && rect.top() >= seen.top()
+                        && rect.bottom() <= seen.bottom() && rect.intersects(seen))
+                        return true;
+                }
+            }
+        }
+        return false;
+    };
+
+    // WHEN the guardian's box, whose line stands on the last page, has the keyboard
+    auto *guardian = window->findChild<QLineEdit *>(u"Text5"_s);
+    QVERIFY(guardian);
+    guardian->setFocus(Qt::TabFocusReason);
+
+    // THEN its line comes into sight
+    QTRY_VERIFY(inSight(Particular::GuardianName));
+    const int at = scroll->verticalScrollBar()->value();
+
+    // AND typing into the box keeps it there
+    QTest::keyClicks(guardian, u" and Ann"_s);
+    QVERIFY(inSight(Particular::GuardianName));
+    QCOMPARE(scroll->verticalScrollBar()->value(), at);
+
+    // AND the next box's line comes into sight in turn
+    auto *year = window->findChild<QLineEdit *>(u"Text8"_s);
+    year->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(inSight(Particular::SigningYear));
+}
+
+void tst_PaperView::aPrintableAreaTooLowIsMarked()
+{
+    // GIVEN a paper whose printable area is 400 points high
+    const QPageLayout low(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                          QMarginsF(18, 221, 18, 221), QPageLayout::Point);
+    for (std::size_t i = 0; i < particularCount; ++i)
+        m_particulars->write(Particular(i), sampleParticulars()[Particular(i)]);
+    FixedPaper source(low);
+    FixedReferenceFont font;
+
+    // WHEN the will is viewed on it, and printed on it
+    PaperView view(catalogueRow(WillType::SingleParents), *m_particulars, source, font, nullptr);
+    QTRY_VERIFY(!view.layout().pages.isEmpty());
+    QtPrinterPort port = QtPrinterPort::forPage(low);
+    FakeDesktop desktop;
+    const PrintOutcome outcome
+        = PrintRun(port, desktop.pointer, desktop.messages, font)
+              .print(willDocument(WillType::SingleParents), m_particulars->particulars());
+
+    // THEN Print fails, and the view marks it in Print's words, on its pages
+    // and on its status line
+    QCOMPARE(outcome, PrintOutcome::PrinterFailed);
+    QCOMPARE(desktop.messages.shown.size(), 1);
+    const QString said = desktop.messages.shown.first().prompt;
+    QVERIFY2(said.contains(u"of the page's 57 lines"_s), qPrintable(said));
+    QVERIFY2(view.marks().contains(u"refused: "_s + said), qPrintable(view.marks().join(u'\n')));
+    QVERIFY(view.findChild<QLabel *>(u"status"_s)->text().contains(said));
 }
 
 int main(int argc, char *argv[])

@@ -1,0 +1,146 @@
+#include "paper_marks.h"
+
+#include "print_run.h"
+#include "will_doubts.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+/// The words of a blank where the full ones do not fit its place.
+QString shortWordsOf(Particular particular)
+{
+    switch (particular) {
+    case Particular::SigningDay:
+        return u"day"_s;
+    case Particular::SigningMonth:
+        return u"month"_s;
+    case Particular::SigningYear:
+        return u"year"_s;
+    case Particular::TestatorName:
+    case Particular::FirstNominee:
+    case Particular::AlternateExecutor:
+    case Particular::GuardianName:
+        return u"name"_s;
+    }
+    return {};
+}
+
+} // namespace
+
+QString PaperMark::inWords() const
+{
+    switch (kind) {
+    case Kind::Blank:
+        return u"blank: "_s + words;
+    case Kind::Condensed:
+        return words;
+    case Kind::Refused:
+        return u"refused: "_s + words;
+    case Kind::Asked:
+        return u"asked: "_s + words;
+    case Kind::Carried:
+        return words;
+    }
+    return words;
+}
+
+std::pair<int, int> firstLineHolding(const QList<ComposedPage> &composed, Particular particular)
+{
+    for (qsizetype page = 0; page < composed.size(); ++page) {
+        const ComposedPage &lines = composed.at(page);
+        for (qsizetype index = 0; index < lines.size(); ++index) {
+            const QList<ParticularSpan> &spans = lines.at(index).particulars;
+            if (std::any_of(spans.cbegin(), spans.cend(), [&](const ParticularSpan &span) {
+                    return span.particular == particular;
+                }))
+                return {int(page), int(index)};
+        }
+    }
+    return {-1, -1};
+}
+
+QList<PaperMark> paperMarks(const WillDocument &document, const WillParticulars &particulars,
+                            const PaperLayout &layout, const QList<ComposedPage> &composed,
+                            QDate today, const QList<Particular> &carried)
+{
+    QList<PaperMark> marks;
+    const qsizetype pages = std::min(layout.pages.size(), composed.size());
+    for (qsizetype page = 0; page < pages; ++page) {
+        const QList<PaperLine> &lines = layout.pages.at(page);
+        const ComposedPage &composedPage = composed.at(page);
+        for (qsizetype index = 0; index < lines.size() && index < composedPage.size(); ++index) {
+            const PaperLine &line = lines.at(index);
+            const ComposedLine &text = composedPage.at(index);
+            for (const ParticularSpan &span : text.particulars) {
+                if (particulars[span.particular].trimmed().isEmpty())
+                    marks.append({PaperMark::Kind::Blank, int(page), int(index), span.start,
+                                  particularWords(document, span.particular),
+                                  shortWordsOf(span.particular), span.particular});
+            }
+            switch (line.refused) {
+            case PaperLine::Refusal::TooLong:
+                marks.append({PaperMark::Kind::Refused,
+                              int(page),
+                              int(index),
+                              0,
+                              PrintRun::tooLongMessage(document, text, line.charactersThatFit),
+                              {},
+                              {}});
+                break;
+            case PaperLine::Refusal::Undrawable:
+                marks.append({PaperMark::Kind::Refused,
+                              int(page),
+                              int(index),
+                              0,
+                              PrintRun::unprintableMessage(document, text, line.undrawable),
+                              {},
+                              {}});
+                break;
+            case PaperLine::Refusal::None:
+                if (line.condensed < 1.0)
+                    marks.append({PaperMark::Kind::Condensed,
+                                  int(page),
+                                  int(index),
+                                  0,
+                                  u"condensed to %1%"_s.arg(qRound(line.condensed * 100)),
+                                  {},
+                                  {}});
+                break;
+            }
+        }
+    }
+    // A paper Print would fail on whatever was typed, on the first line.
+    if (!layout.paperFault.isEmpty() && pages > 0)
+        marks.append({PaperMark::Kind::Refused, 0, 0, 0, layout.paperFault, {}, {}});
+    // What Print would refuse or ask about, on the first line holding the box
+    // to mend, in Print's own words.
+    for (const Doubt &doubt : willDoubts(document, particulars, today)) {
+        const auto [page, line] = firstLineHolding(composed, doubt.particular);
+        if (page < 0 || page >= pages)
+            continue;
+        marks.append(
+            {doubt.kind == Doubt::Kind::Refused ? PaperMark::Kind::Refused : PaperMark::Kind::Asked,
+             page,
+             line,
+             0,
+             doubt.words,
+             {},
+             doubt.particular});
+    }
+    for (const Particular particular : carried) {
+        const auto [page, line] = firstLineHolding(composed, particular);
+        if (page < 0 || page >= pages)
+            continue;
+        marks.append({PaperMark::Kind::Carried,
+                      page,
+                      line,
+                      0,
+                      u"typed for another will: check that it belongs in this one"_s,
+                      {},
+                      particular});
+    }
+    return marks;
+}

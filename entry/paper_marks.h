@@ -1,0 +1,41 @@
+#pragma once
+
+#include "qt_printer_port.h"
+#include "will_document.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+/// Something the view of a will marks on a page, never on the paper: what a
+/// person must look at before printing.
+struct PaperMark {
+    enum class Kind {
+        Blank, ///< a particular with nothing in it, where it stands in its line
+        Condensed, ///< a line narrowed to fit
+        Refused, ///< what Print would refuse or fail on, in Print's words
+        Asked, ///< what Print would ask about, in Print's words
+        Carried, ///< a particular typed in a window of another will type
+    };
+    Kind kind;
+    int page;
+    int line;
+    qsizetype column = 0; ///< where a blank stands
+    QString words;
+    QString shortWords; ///< for a blank where its words do not fit, or nothing
+    std::optional<Particular> particular; ///< the box to mend, where there is one
+
+    /// The mark as a screen reader and the tests read it: "blank: the year".
+    QString inWords() const;
+};
+
+/// The marks of a will laid out on its paper, page by page from the top:
+/// blanks and condensed lines where they stand, then what Print would refuse
+/// or ask about (the paper itself first, then each doubt on the first line
+/// holding its box), then the particulars carried over from another will.
+QList<PaperMark> paperMarks(const WillDocument &document, const WillParticulars &particulars,
+                            const PaperLayout &layout, const QList<ComposedPage> &composed,
+                            QDate today, const QList<Particular> &carried = {});
+
+/// The first line holding a particular, as {page, line}; {-1, -1} where none.
+std::pair<int, int> firstLineHolding(const QList<ComposedPage> &composed, Particular particular);

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "paper_marks.h"
+
+#include <QLineF>
+#include <QWidget>
+
+class PaperPage;
+
+/// The pages of a will one under the other, painted by the paper's own
+/// painting code, with the view's marks over them and the lines of the box
+/// that has the keyboard outlined. Only the screen shows the marks.
+class PaperPages final : public QWidget {
+public:
+    /// A mark as it is drawn, in dots from the top left of the printable area.
+    struct PlacedMark {
+        qsizetype mark; ///< index into the marks
+        QRectF box;
+        QString words; ///< as drawn: the mark's words, or its short words
+        QLineF leader; ///< from under the blank's place to a mark set aside, drawn
+                       ///< along the foot of the line then up; null where none
+    };
+
+    explicit PaperPages(QWidget *parent = nullptr);
+
+    /// The will as laid out, on a paper of the given size in dots whose
+    /// printable area starts at origin, and its marks.
+    void setWill(const PaperLayout &layout, const QList<PaperMark> &marks, QSizeF paper,
+                 QPointF origin);
+    /// Screen pixels for one of the layout's dots.
+    void setScale(double scale);
+    double scale() const { return m_scale; }
+    /// Outlines these lines, as {page, line}, on the screen only.
+    void setOutlined(const QList<std::pair<int, int>> &lines);
+
+    /// Where each page stands, in this widget's pixels.
+    QList<QRectF> pageRects() const;
+    /// Where a line stands, in this widget's pixels.
+    QRectF lineRect(int page, int line) const;
+    /// The marks of a page as drawn at the present scale.
+    QList<PlacedMark> placedMarks(int page) const;
+    /// The sheet of a page in dots from the top left of its printable area.
+    QRectF sheet() const;
+
+    /// Places a page's marks so that none covers another or leaves the sheet:
+    /// a blank's mark in its place, the spaces before the line's next letter,
+    /// shortened where its words do not fit there, else set aside past the
+    /// end of the line's text with a leader back to its place; the other
+    /// marks under their line, wrapped to the printable width, moved down (or
+    /// up, at the foot of the page) past any mark in their way. The words are
+    /// set in note, sized in dots.
+    static QList<PlacedMark> placeMarks(const QList<PaperLine> &lines,
+                                        const QList<PaperMark> &marks, int page, QRectF sheet,
+                                        double printableWidth, const QFont &note);
+    /// The face and size marks are written in on a page at a scale: some
+    /// 11 pixels on the screen, never taller than the page's lines are apart.
+    QFont noteFont(const QList<PaperLine> &lines) const;
+
+    /// Pixels between pages, and round them: few, so that a page at a
+    /// readable scale fits beside its window on a screen 1024 pixels wide.
+    static constexpr int gap = 6;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void relayout();
+    void paintMarks(QPainter &painter, int page);
+
+    PaperLayout m_layout;
+    QList<PaperMark> m_marks;
+    QSizeF m_paper; ///< in dots
+    QPointF m_origin; ///< of the printable area, in dots
+    double m_scale = 0.1;
+    QList<std::pair<int, int>> m_outlined;
+    QList<PaperPage *> m_accessible;
+};
