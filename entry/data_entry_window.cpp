@@ -2,6 +2,7 @@
 
 #include "one_line.h"
 #include "panel_button.h"
+#include "paper_marks.h"
 #include "paper_view.h"
 #include "program_icon.h"
 #include "twips.h"
@@ -35,6 +36,9 @@ const QColor lightGrey(0xC0, 0xC0, 0xC0);
 const QColor lightYellow(0xFF, 0xFF, 0xE0);
 const QColor darkGreen(0, 128, 0);
 const QColor maroon(128, 0, 0);
+/// A box holding what was typed for another will: a pale violet that reads
+/// against both the grey and the yellow boxes, and under black text.
+const QColor carriedColour(0xE6, 0xD2, 0xF5);
 
 void place(QWidget *widget, QPoint topLeft, QSize size)
 {
@@ -155,6 +159,7 @@ DataEntryWindow::DataEntryWindow(const WillTypeRow &row, WillParticularsModel &p
     move(twips::toPixels(twips::centredTopLeft(desktop.screen.sizeInTwips(), row.size)));
     findChild<QTextEdit *>(u"Text9"_s)->setPlainText(row.scope.toString());
     findChild<QWidget *>(u"Text2"_s)->setFocus();
+    markCarried();
 
     if (m_paper != nullptr) {
         auto *view = new QShortcut(QKeySequence(Qt::Key_F2), this);
@@ -197,6 +202,8 @@ void DataEntryWindow::toggleView()
     m_view = new PaperView(m_row, m_particulars, *m_paper, *this, this);
     m_view->placeBeside(withTheWindow);
     m_view->follow(focusedParticular());
+    m_view->setCarried(m_carried);
+    connect(m_view, &PaperView::startAfreshRequested, this, &DataEntryWindow::startAfresh);
     m_view->show();
 }
 
@@ -274,7 +281,8 @@ void DataEntryWindow::buildRows(QWidget *background)
             edit->setFrameShape(QFrame::StyledPanel);
             connect(edit, &QPlainTextEdit::textChanged, this, [this, edit] {
                 flattenName(edit);
-                m_particulars.write(Particular::TestatorName, edit->toPlainText());
+                m_particulars.write(Particular::TestatorName, edit->toPlainText(), m_row.type);
+                settle(Particular::TestatorName);
             });
             track(edit->viewport(), Hover::ShowEntryHelp, particular);
             box = edit;
@@ -282,7 +290,8 @@ void DataEntryWindow::buildRows(QWidget *background)
             auto *edit = new QLineEdit(m_particulars[particular], background);
             edit->setValidator(new OneLineValidator(edit));
             connect(edit, &QLineEdit::textChanged, this, [this, particular](const QString &text) {
-                m_particulars.write(particular, text);
+                m_particulars.write(particular, text, m_row.type);
+                settle(particular);
                 if (particular == Particular::SigningYear)
                     applyPrintRule();
             });
@@ -377,6 +386,18 @@ bool DataEntryWindow::eventFilter(QObject *watched, QEvent *event)
             }
         }
     }
+    // A box the person moves to, by key or by mouse, has been looked at: the
+    // keyboard the window hands its first box as it opens does not count.
+    if (event->type() == QEvent::FocusIn) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+            || reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason) {
+            for (std::size_t index = 0; index < m_boxes.size(); ++index) {
+                if (m_boxes[index] == watched)
+                    settle(Particular(index));
+            }
+        }
+    }
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
         QMetaObject::invokeMethod(this, &DataEntryWindow::showDoubtOfFocusedBox,
                                   Qt::QueuedConnection);
@@ -460,12 +481,52 @@ void DataEntryWindow::showDoubtOfFocusedBox()
     }
 }
 
+void DataEntryWindow::markCarried()
+{
+    for (std::size_t index = 0; index < m_boxes.size(); ++index) {
+        const auto particular = Particular(index);
+        const std::optional<WillType> typedIn = m_particulars.typedIn(particular);
+        QWidget *box = m_boxes[index];
+        if (box == nullptr || !typedIn || *typedIn == m_row.type)
+            continue;
+        m_carried.append(particular);
+        colour(box, {}, carriedColour);
+        box->setAccessibleDescription(carriedWords.toString() + u". "_s
+                                      + hoverText(m_row, particular).toString());
+    }
+}
+
+void DataEntryWindow::settle(Particular particular)
+{
+    if (!m_carried.removeOne(particular))
+        return;
+    QWidget *box = m_boxes[static_cast<std::size_t>(particular)];
+    colour(box, {}, m_row.framed ? lightGrey : lightYellow);
+    box->setAccessibleDescription(hoverText(m_row, particular).toString());
+    if (m_view)
+        m_view->setCarried(m_carried);
+}
+
+void DataEntryWindow::startAfresh()
+{
+    // No is the default: a slip of the key never loses what was typed.
+    if (m_messages.show(startAfreshPrompt.toString(), MessageStyle::YesNoQuestionNoDefault,
+                        startAfreshTitle.toString())
+        != MessageAnswer::Yes)
+        return;
+    m_particulars.clear();
+    findChild<QWidget *>(u"Text2"_s)->setFocus(Qt::OtherFocusReason);
+}
+
 void DataEntryWindow::showParticular(Particular particular)
 {
     QWidget *box = m_boxes[static_cast<std::size_t>(particular)];
     if (box == nullptr)
         return;
     const QString &text = m_particulars[particular];
+    // Emptied, a carried box has nothing left to check.
+    if (text.isEmpty())
+        settle(particular);
     // The window the change was typed in already shows it: its cursor,
     // selection and undo steps are left alone. A box updated here writes
     // nothing back.

@@ -33,6 +33,10 @@ public:
     /// will printed.
     static constexpr QStringView printedNote = u"The will has been printed.";
     static constexpr QStringView copiesTitle = u"Copies";
+    static constexpr QStringView startAfreshTitle = u"Start Afresh";
+    static constexpr QStringView startAfreshPrompt
+        = u"Empty every box in every open window, to start another will? What you typed "
+          u"will be forgotten.";
 
     /// With a paper source, the window has a view of its will beside it, from
     /// its opening on; F2 closes and opens it again.
@@ -64,6 +68,11 @@ private:
     void showHelp(QStringView text, bool show);
     void showParticular(Particular particular);
     void showDoubtOfFocusedBox();
+    /// Tints the boxes whose text was typed in a window of another will type.
+    void markCarried();
+    /// A carried box the person has visited or edited here is theirs.
+    void settle(Particular particular);
+    void startAfresh();
     /// The particular whose box has the keyboard, if one has.
     std::optional<Particular> focusedParticular() const;
     void flattenName(QPlainTextEdit *edit);
@@ -98,4 +107,5 @@ private:
     QLineEdit *m_referenceBox = nullptr;
     QList<QWidget *> m_tabOrder;
     std::array<QWidget *, particularCount> m_boxes{}; ///< the entry box of each particular, if any
+    QList<Particular> m_carried; ///< boxes typed in another will type's window, not yet visited
 };

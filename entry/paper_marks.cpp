@@ -134,13 +134,8 @@ QList<PaperMark> paperMarks(const WillDocument &document, const WillParticulars 
         const auto [page, line] = firstLineHolding(composed, particular);
         if (page < 0 || page >= pages)
             continue;
-        marks.append({PaperMark::Kind::Carried,
-                      page,
-                      line,
-                      0,
-                      u"typed for another will: check that it belongs in this one"_s,
-                      {},
-                      particular});
+        marks.append(
+            {PaperMark::Kind::Carried, page, line, 0, carriedWords.toString(), {}, particular});
     }
     return marks;
 }

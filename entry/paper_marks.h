@@ -7,6 +7,11 @@
 #include <QList>
 #include <QString>
 
+/// What a box typed in a window of another will type is marked with, in the
+/// view and for a screen reader.
+inline constexpr QStringView carriedWords
+    = u"typed for another will: check that it belongs in this one";
+
 /// Something the view of a will marks on a page, never on the paper: what a
 /// person must look at before printing.
 struct PaperMark {

@@ -84,10 +84,21 @@ PaperView::PaperView(const WillTypeRow &row, const WillParticularsModel &particu
     tools->addWidget(fitPage);
     tools->addWidget(actual);
     tools->addStretch();
+    // Empties the shared record, after a question, for the next will.
+    auto *afresh = new QToolButton(this);
+    afresh->setObjectName(u"startAfresh"_s);
+    afresh->setText(u"Start &Afresh"_s);
+    afresh->setFocusPolicy(Qt::NoFocus);
+    afresh->setToolTip(u"Empty every box in every open window, to make another will (Alt+A)"_s);
+    connect(afresh, &QToolButton::clicked, this, &PaperView::startAfreshRequested);
+    tools->addWidget(afresh);
 
     m_scroll->setObjectName(u"pages"_s);
     m_scroll->setWidget(m_pages);
     m_scroll->setWidgetResizable(false);
+    // A page at a readable scale is always taller than the window: a bar
+    // that came and went would change the width the pages are fitted to.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_scroll->setAlignment(Qt::AlignHCenter);
     m_scroll->viewport()->installEventFilter(this);
     m_scroll->setFocusPolicy(Qt::NoFocus);

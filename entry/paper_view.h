@@ -67,6 +67,10 @@ public:
     /// Particulars typed for another will type, marked on their lines.
     void setCarried(const QList<Particular> &carried);
 
+signals:
+    /// The person asked to empty every box and start a new will.
+    void startAfreshRequested();
+
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "will_particulars.h"
+#include "will_type.h"
 
 #include <QObject>
+
+#include <array>
+#include <optional>
 
 /// The one record of the particulars while the program runs, as the windows
 /// share it: every data-entry window writes into it and shows what it holds,
@@ -19,11 +23,19 @@ public:
     /// Replaces a field with the whole text; tells the readers only when the
     /// field's text really changed, so a box that already shows it is left as
     /// it is.
-    void write(Particular particular, const QString &text);
+    /// typedIn is the will type of the window it was typed in, where it was.
+    void write(Particular particular, const QString &text,
+               std::optional<WillType> typedIn = std::nullopt);
+    /// The will type of the window a field's text was typed in, if it holds
+    /// text that was typed.
+    std::optional<WillType> typedIn(Particular particular) const;
+    /// Empties every field.
+    void clear();
 
 signals:
     void changed(Particular particular);
 
 private:
     WillParticulars m_particulars;
+    std::array<std::optional<WillType>, particularCount> m_typedIn{};
 };

@@ -1,6 +1,7 @@
 #include "data_entry_window.h"
 #include "default_paper.h"
 #include "desktop_doubles.h"
+#include "paper_marks.h"
 #include "paper_pages.h"
 #include "paper_view.h"
 #include "pdf_reader.h"
@@ -14,6 +15,7 @@
 #include "will_windows.h"
 #include "window_platform.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,6 +91,9 @@ private slots:
     void marksNeverMeetNorLeaveTheSheet();
     void followsTheBoxWithTheKeyboard();
     void aPrintableAreaTooLowIsMarked();
+    void whatWasTypedForAnotherWillIsShownAsSuch();
+    void startingAfreshEmptiesEveryWindow_data();
+    void startingAfreshEmptiesEveryWindow();
 
 private:
     DataEntryWindow *open(WillType type);
@@ -567,6 +572,100 @@ void tst_PaperView::aPrintableAreaTooLowIsMarked()
     QVERIFY2(said.contains(u"of the page's 57 lines"_s), qPrintable(said));
     QVERIFY2(view.marks().contains(u"refused: "_s + said), qPrintable(view.marks().join(u'\n')));
     QVERIFY(view.findChild<QLabel *>(u"status"_s)->text().contains(said));
+}
+
+void tst_PaperView::whatWasTypedForAnotherWillIsShownAsSuch()
+{
+    // GIVEN a name and a guardian typed for a married man's will
+    DataEntryWindow *husband = open(WillType::HusbandChildren);
+    QTest::keyClicks(husband->findChild<QWidget *>(u"Text2"_s), u"Ann Lee"_s);
+    QTest::keyClicks(husband->findChild<QWidget *>(u"Text5"_s), u"Gus Gray"_s);
+    husband->close();
+
+    // WHEN a married woman's will is opened
+    DataEntryWindow *wife = open(WillType::WifeChildren);
+    QTRY_VERIFY(wife->paperView() != nullptr);
+    PaperView *view = wife->paperView();
+    QTRY_VERIFY(!view->layout().pages.isEmpty());
+    auto *name = wife->findChild<QWidget *>(u"Text2"_s);
+    auto *guardian = wife->findChild<QWidget *>(u"Text5"_s);
+    auto *spouse = wife->findChild<QWidget *>(u"Text3"_s);
+    const auto carried = [&] { return int(view->marks().count(carriedWords.toString())); };
+    const auto pagesSay = [&] {
+        QString said;
+        for (QWidget *child : view->findChildren<QWidget *>()) {
+            if (child->inherits("PaperPage"))
+                said
+                    += QAccessible::queryAccessibleInterface(child)->text(QAccessible::Description);
+        }
+        return int(said.count(carriedWords.toString()));
+    };
+
+    // THEN both boxes are tinted, said so to a screen reader, and marked on
+    // their lines, the box the window opened in included; the empty box is not
+    const QColor wifeBox = spouse->palette().color(QPalette::Base);
+    QVERIFY(name->palette().color(QPalette::Base) != wifeBox);
+    QVERIFY(guardian->palette().color(QPalette::Base) != wifeBox);
+    QVERIFY(guardian->accessibleDescription().startsWith(carriedWords.toString()));
+    QVERIFY(!spouse->accessibleDescription().startsWith(carriedWords.toString()));
+    QCOMPARE(carried(), 2);
+    QCOMPARE(pagesSay(), 2);
+
+    // AND the guardian's box, visited, is the will's own
+    guardian->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(carried(), 1);
+    QCOMPARE(guardian->palette().color(QPalette::Base), wifeBox);
+    QVERIFY(!guardian->accessibleDescription().startsWith(carriedWords.toString()));
+    QCOMPARE(pagesSay(), 1);
+
+    // AND the name, edited, is too
+    QTest::keyClick(name, Qt::Key_End);
+    QTest::keyClicks(name, u"e"_s);
+    QCOMPARE(carried(), 0);
+    QCOMPARE(name->palette().color(QPalette::Base), wifeBox);
+}
+
+void tst_PaperView::startingAfreshEmptiesEveryWindow_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("emptied");
+    QTest::newRow("yes") << int(MessageAnswer::Yes) << true;
+    QTest::newRow("no") << int(MessageAnswer::No) << false;
+}
+
+void tst_PaperView::startingAfreshEmptiesEveryWindow()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, emptied);
+    for (std::size_t i = 0; i < particularCount; ++i)
+        m_particulars->write(Particular(i), sampleParticulars()[Particular(i)]);
+    DataEntryWindow *single = open(WillType::SingleSiblings);
+    DataEntryWindow *husband = open(WillType::HusbandChildren);
+    QTRY_VERIFY(husband->paperView() != nullptr);
+    m_desktop->messages.answers = {answer};
+
+    // WHEN Start Afresh is pressed in a view
+    auto *afresh = husband->paperView()->findChild<QAbstractButton *>(u"startAfresh"_s);
+    QVERIFY(afresh);
+    QCOMPARE(afresh->text(), u"Start &Afresh"_s);
+    afresh->click();
+
+    // THEN it asks first, with No the default, over its window
+    QCOMPARE(m_desktop->messages.shown.size(), 1);
+    QCOMPARE(m_desktop->messages.shown.first().style, MessageStyle::YesNoQuestionNoDefault);
+    QCOMPARE(m_desktop->messages.shown.first().title, u"Start Afresh"_s);
+    QCOMPARE(m_desktop->messages.shown.first().owner, husband);
+    // AND on Yes every box of every open window is empty; on No none is
+    for (DataEntryWindow *window : {single, husband}) {
+        for (QLineEdit *box : window->findChildren<QLineEdit *>()) {
+            if (box->objectName() == u"Text1"_s)
+                continue; // the hidden box that sets the font
+            QCOMPARE(box->text().isEmpty(), emptied);
+        }
+        QCOMPARE(window->findChild<QPlainTextEdit *>(u"Text2"_s)->toPlainText().isEmpty(), emptied);
+    }
+    for (std::size_t i = 0; i < particularCount; ++i)
+        QCOMPARE((*m_particulars)[Particular(i)].isEmpty(), emptied);
 }
 
 int main(int argc, char *argv[])
