@@ -427,7 +427,8 @@ void tst_PaperView::opensReadableBesideItsWindow()
     } else {
         QCOMPARE(entry.left(), available.left());
         // Narrowed to the screen, or as narrow as a view is made.
-        QVERIFY2(placed.right() == available.right() || placed.width() <= 300,
+        QVERIFY2(placed.right() == available.right()
+                     || view->width() <= std::max(260, view->minimumSizeHint().width()),
                  qPrintable(u"window %1..%2, view %3..%4 on %5..%6"_s.arg(entry.left())
                                 .arg(entry.right())
                                 .arg(placed.left())
