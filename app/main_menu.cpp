@@ -14,6 +14,7 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPixmap>
+#include <QShortcut>
 
 #include <map>
 
@@ -81,6 +82,14 @@ MainMenu::MainMenu(DesktopServices desktop, WillWindows &willWindows, QWidget *p
               Qt::AlignLeft | Qt::AlignTop);
 
     buildMenus();
+
+    // F1 opens the help from every window of the program, as Help does here.
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setContext(Qt::ApplicationShortcut);
+    connect(help, &QShortcut::activated, findChild<QAction *>(u"Menuhelp"_s), &QAction::trigger);
+
+    // A data-entry window that closes gives the keyboard back to this one.
+    m_willWindows.setHomeWindow(this);
 }
 
 void MainMenu::buildMenus()

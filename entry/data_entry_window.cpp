@@ -161,6 +161,11 @@ DataEntryWindow::DataEntryWindow(const WillTypeRow &row, WillParticularsModel &p
     findChild<QWidget *>(u"Text2"_s)->setFocus();
     markCarried();
 
+    // Escape does what Cancel does.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, &DataEntryWindow::pressCancel);
+
     if (m_paper != nullptr) {
         auto *view = new QShortcut(QKeySequence(Qt::Key_F2), this);
         view->setContext(Qt::WindowShortcut);
@@ -175,13 +180,17 @@ PaperView *DataEntryWindow::paperView() const { return m_view.data(); }
 void DataEntryWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // The view opens with the window, beside it, once the window stands where
-    // it will stay.
+    // The view opens with the window, and appears just before it: a
+    // compositor that gives the keyboard to each window as it appears then
+    // gives it to this window last, where the person types, and no program
+    // can take it back from the view there. A window set down beside another
+    // of its kind once shown has the view follow it.
     if (m_paper != nullptr && !m_viewOpenedOnce) {
         m_viewOpenedOnce = true;
-        QTimer::singleShot(0, this, [this] {
-            if (!m_view)
-                toggleView();
+        toggleView();
+        QTimer::singleShot(0, this, [this, placed = pos()] {
+            if (m_view && pos() != placed)
+                m_view->placeBeside(false);
         });
     }
 }
@@ -323,7 +332,6 @@ void DataEntryWindow::buildButtons(QWidget *background)
     colour(holder, {}, desktopBackground());
     track(holder, Hover::Nothing);
 
-    QWidget *cancel = nullptr;
     if (m_row.holder == ButtonHolder::Panels) {
         auto *print = new PanelButton(u"Print"_s, holder);
         print->setFont(boldFont(u"Courier New"_s, 9.75));
@@ -333,25 +341,25 @@ void DataEntryWindow::buildButtons(QWidget *background)
         colour(cancelPanel, maroon, desktopBackground());
         connect(cancelPanel, &PanelButton::clicked, this, &QWidget::close);
         m_print = print;
-        cancel = cancelPanel;
+        m_cancel = cancelPanel;
     } else {
         auto *print = new QPushButton(m_row.printCaption.toString(), holder);
         connect(print, &QPushButton::clicked, this, &DataEntryWindow::print);
         auto *cancelButton = new QPushButton(u"Cancel"_s, holder);
         connect(cancelButton, &QPushButton::clicked, this, &QWidget::close);
         m_print = print;
-        cancel = cancelButton;
+        m_cancel = cancelButton;
     }
     m_print->setObjectName(m_row.printName.toString());
     m_print->setAccessibleDescription(hoverPrint.toString());
     m_print->setEnabled(false);
     place(m_print, m_row.printRect);
     track(m_print, Hover::ShowPrintHelp);
-    cancel->setObjectName(m_row.cancelName.toString());
-    cancel->setAccessibleDescription(hoverCancel.toString());
-    place(cancel, m_row.cancelRect);
-    track(cancel, Hover::CancelHelp);
-    m_tabOrder << m_print << cancel;
+    m_cancel->setObjectName(m_row.cancelName.toString());
+    m_cancel->setAccessibleDescription(hoverCancel.toString());
+    place(m_cancel, m_row.cancelRect);
+    track(m_cancel, Hover::CancelHelp);
+    m_tabOrder << m_print << m_cancel;
 
     // The day label of the children windows reaches down into the holder:
     // the caption is drawn over the holder's border, not hidden behind it.
@@ -368,8 +376,29 @@ void DataEntryWindow::track(QWidget *widget, Hover hover, Particular particular)
     m_tracked.insert(widget, {hover, particular});
 }
 
+bool DataEntryWindow::event(QEvent *event)
+{
+    // A window of this window's own that is not a message box (the progress
+    // of its printing) gives the keyboard back to it when it goes: the
+    // desktop would hand it to another window, or to none.
+    if (event->type() == QEvent::ChildPolished) {
+        auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child());
+        if (child != nullptr && child->isWindow() && !child->isModal())
+            child->installEventFilter(this);
+    }
+    return QWidget::event(event);
+}
+
 bool DataEntryWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::Hide && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->isWindow() && watched->parent() == this) {
+        if (static_cast<QWidget *>(watched)->isActiveWindow() && isVisible()) {
+            activateWindow();
+            raise();
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     // Enter presses a focused Print or Cancel, as Space does, and moves from
     // an entry box to the next control, as Tab does.
     if (event->type() == QEvent::KeyPress) {
@@ -570,6 +599,14 @@ void DataEntryWindow::moveToNextBox(QWidget *box)
             return;
         }
     }
+}
+
+void DataEntryWindow::pressCancel()
+{
+    if (auto *button = qobject_cast<QPushButton *>(m_cancel))
+        button->click();
+    else
+        static_cast<PanelButton *>(m_cancel)->click();
 }
 
 void DataEntryWindow::applyPrintRule()

@@ -54,6 +54,7 @@ public:
     double referenceFontSize() const override;
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -77,6 +78,7 @@ private:
     std::optional<Particular> focusedParticular() const;
     void flattenName(QPlainTextEdit *edit);
     void moveToNextBox(QWidget *box);
+    void pressCancel();
     void applyPrintRule();
     void enablePrint();
     void print();
@@ -104,6 +106,7 @@ private:
     bool m_helpShowsDoubt = false; ///< the help line says what Print would do with a box
     WillDocument m_document; ///< of this window's will type, for its doubts
     QWidget *m_print = nullptr;
+    QWidget *m_cancel = nullptr;
     QLineEdit *m_referenceBox = nullptr;
     QList<QWidget *> m_tabOrder;
     std::array<QWidget *, particularCount> m_boxes{}; ///< the entry box of each particular, if any

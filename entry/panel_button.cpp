@@ -37,14 +37,21 @@ QAccessibleInterface *panelButtonFactory(const QString &className, QObject *obje
 
 } // namespace
 
-PanelButton::PanelButton(const QString &accessibleName, QWidget *parent)
+PanelButton::PanelButton(const QString &caption, QWidget *parent)
     : QFrame(parent)
+    , m_caption(caption)
 {
-    setAccessibleName(accessibleName);
+    setAccessibleName(caption);
     setFocusPolicy(Qt::TabFocus);
     setFrameShape(QFrame::Panel);
     setFrameShadow(QFrame::Raised);
     setLineWidth(2);
+}
+
+void PanelButton::click()
+{
+    if (isEnabled())
+        emit clicked();
 }
 
 void PanelButton::installAccessibility()
@@ -89,9 +96,14 @@ void PanelButton::keyPressEvent(QKeyEvent *event)
 void PanelButton::paintEvent(QPaintEvent *event)
 {
     QFrame::paintEvent(event);
+    QPainter painter(this);
+    // The colour of the current state as the window set it: a QFrame paints
+    // no text of its own, and a style would grey a disabled caption.
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.setFont(font());
+    painter.drawText(contentsRect(), Qt::AlignCenter, m_caption);
     if (!hasFocus())
         return;
-    QPainter painter(this);
     QStyleOptionFocusRect option;
     option.initFrom(this);
     option.rect = contentsRect().adjusted(2, 2, -2, -2);

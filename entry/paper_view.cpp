@@ -5,6 +5,7 @@
 #include "print_run.h"
 #include "will_documents.h"
 #include "will_particulars_model.h"
+#include "window_messages.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -468,6 +469,13 @@ bool PaperView::event(QEvent *event)
     case QEvent::MouseButtonPress:
     case QEvent::NonClientAreaMouseButtonPress:
         m_shown.invalidate();
+        break;
+    case QEvent::Close:
+        // A question over the window may be about the will shown here.
+        if (WindowMessages::questionOpenOver(m_entryWindow)) {
+            event->ignore();
+            return true;
+        }
         break;
     case QEvent::WindowActivate:
         // A platform that hands the keyboard to a window as it appears takes

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 /// Keeps one data-entry window per will type. Showing a type whose window is
 /// open brings that window to the front unchanged; otherwise a new window is
@@ -21,13 +22,21 @@ public:
     WillWindows(const WillWindows &) = delete;
     WillWindows &operator=(const WillWindows &) = delete;
 
+    /// Shows the window of a will type. A new window that would open exactly
+    /// where another open window stands is set down and to the right of it,
+    /// so that neither hides the other.
     void show(WillType type);
+    /// The window the keyboard goes back to when a window that had it closes.
+    void setHomeWindow(QWidget *window);
     /// The open window of a will type, or null.
     QWidget *openWindow(WillType type) const;
     /// Closes every open window; used when the program ends.
     void closeAll();
 
 private:
+    class KeyboardHome;
+
     Factory m_factory;
     std::map<WillType, QPointer<QWidget>> m_windows;
+    std::unique_ptr<KeyboardHome> m_keyboardHome; ///< watches the windows go
 };

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
+
 /// The desktop's message boxes as one window shows them: each box belongs to
 /// that window and stands over it, as long as the window is open.
 class WindowMessages final : public MessageBox {
@@ -18,6 +20,19 @@ public:
     int show(const QString &prompt, int style, const QString &title) override
     {
         return m_desktop.showOver(m_window.data(), prompt, style, title);
+    }
+
+    /// Whether a question stands open over the window: a box of its own that
+    /// waits for an answer. Neither the window nor what shows its will is
+    /// closed under it.
+    static bool questionOpenOver(const QWidget *window)
+    {
+        if (window == nullptr)
+            return false;
+        const auto children = window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        return std::any_of(children.cbegin(), children.cend(), [](const QWidget *child) {
+            return child->isWindow() && child->isModal() && child->isVisible();
+        });
     }
 
 private:

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
@@ -63,6 +64,16 @@ int QtMessageBox::showOver(QWidget *owner, const QString &prompt, int style, con
     // other windows, which keep their keyboard. No window closes under it:
     // the desktop cannot close a window a box blocks, and the main window
     // does not end the program while a box is open.
+    // The keyboard goes back where the user was when the box came: to the
+    // window they were in, into the box it had. Left to the desktop, it
+    // went elsewhere: to no window at all on an X server without a window
+    // manager, to the main window under one, even while the box's own
+    // window stayed open.
+    QPointer<QWidget> userWindow = QApplication::activeWindow();
+    if (userWindow == nullptr && owner != nullptr)
+        userWindow = owner->window();
+    const QPointer<QWidget> userFocus = userWindow != nullptr ? userWindow->focusWidget() : nullptr;
+
     QMessageBox box(owner != nullptr ? owner->window() : nullptr);
     box.setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
     // A box that comes while the user types in another window of the program
@@ -101,7 +112,14 @@ int QtMessageBox::showOver(QWidget *owner, const QString &prompt, int style, con
         box.setDefaultButton(QMessageBox::Ok);
         box.setEscapeButton(QMessageBox::Ok);
     }
-    switch (box.exec()) {
+    const int pressed = box.exec();
+    if (userWindow != nullptr && userWindow->isVisible()) {
+        userWindow->activateWindow();
+        userWindow->raise();
+        if (userFocus != nullptr && userFocus->window() == userWindow)
+            userFocus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    switch (pressed) {
     case QMessageBox::Yes:
         return MessageAnswer::Yes;
     case QMessageBox::No:

@@ -146,6 +146,8 @@ private slots:
     void copies_data();
     void copies();
     void cancelClosesAtOnce();
+    void escapeDoesWhatCancelDoes_data() { opensAfresh_data(); }
+    void escapeDoesWhatCancelDoes();
     void aNewWindowShowsTheRecord();
     void anotherOpenWindowShowsEachChange();
     void typingIsLeftUndisturbed();
@@ -524,6 +526,26 @@ void tst_DataEntryWindow::panelsOfTheUnframedWindow()
     QCOMPARE(print->font().family(), u"Courier New"_s);
     QCOMPARE(print->font().pointSizeF(), 9.75);
     QCOMPARE(cancel->palette().color(QPalette::WindowText), QColor(128, 0, 0));
+    // Each panel is told apart by its caption, in the panel's colour: a
+    // disabled Print's black, not greyed.
+    const auto captionPixels = [](QWidget *panel, const QColor &colour) {
+        const QImage image = panel->grab().toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                count += std::abs(pixel.red() - colour.red()) < 24
+                    && std::abs(pixel.green() - colour.green()) < 24
+                    && std::abs(pixel.blue() - colour.blue()) < 24;
+            }
+        }
+        return count;
+    };
+    constexpr int aCaption = 20; ///< pixels: more than any border or focus mark
+    QVERIFY(!print->isEnabled());
+    QVERIFY(captionPixels(print, Qt::black) > aCaption);
+    QVERIFY(captionPixels(cancel, QColor(128, 0, 0)) > aCaption);
+
     QCOMPARE(child(WillType::SingleSiblings, u"Text2"_s)->palette().color(QPalette::Base),
              QColor(0xFFFFE0));
     QCOMPARE(
@@ -534,6 +556,7 @@ void tst_DataEntryWindow::panelsOfTheUnframedWindow()
 
     QVERIFY(print->isEnabled());
     QCOMPARE(print->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+    QVERIFY(captionPixels(print, QColor(0, 128, 0)) > aCaption);
     // A click on the enabled panel prints, as a button does.
     m_desktop->messages.answers = {MessageAnswer::Yes};
     QTest::mouseClick(print, Qt::LeftButton);
@@ -698,6 +721,25 @@ void tst_DataEntryWindow::cancelClosesAtOnce()
     cancel->setFocus();
     QTest::keyClick(cancel, Qt::Key_Return);
     QTRY_COMPARE(m_windows->openWindow(WillType::HusbandChildren), nullptr);
+}
+
+void tst_DataEntryWindow::escapeDoesWhatCancelDoes()
+{
+    QFETCH(WillType, type);
+    // GIVEN a window with the keyboard in a box that holds text
+    open(type);
+    QWidget *box = child(type, u"Text8"_s);
+    box->setFocus();
+    QTest::keyClicks(box, u"1999"_s);
+
+    // WHEN Escape is pressed, wherever the keyboard is in the window
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+
+    // THEN the window closes as Cancel closes it: at once, asking nothing,
+    // printing nothing
+    QTRY_COMPARE(m_windows->openWindow(type), nullptr);
+    QVERIFY(m_desktop->messages.shown.isEmpty());
+    QVERIFY(m_printer->printed.isEmpty());
 }
 
 void tst_DataEntryWindow::aNewWindowShowsTheRecord()

@@ -314,8 +314,16 @@ void tst_DeliveredFiles::theHelpViewerShowsTheHelp_data()
     QTest::newRow("pasted line break")
         << u"A line break pasted into a box becomes a space"_s << true;
     QTest::newRow("greyed print") << u"until then it is greyed"_s << true;
-    QTest::newRow("captionless panels")
-        << u"the two buttons are plain panels without captions. The upper panel is Print"_s << true;
+    QTest::newRow("captioned panels")
+        << u"the two buttons are plain panels captioned Print and Cancel. The upper panel is Print"_s
+        << true;
+    QTest::newRow("no panels without captions") << u"plain panels without captions"_s << false;
+    QTest::newRow("escape key")
+        << u"In a will window, does what Cancel does: closes the window without printing"_s << true;
+    QTest::newRow("help key") << u"Opens this help, from every window of Quillmere 96"_s << true;
+    QTest::newRow("withdraw key")
+        << u"While a will waits at the printer, withdraws it, from its will window or the view"_s
+        << true;
     QTest::newRow("window says what the will does")
         << u"top of each will window says in short what its will does"_s << true;
     QTest::newRow("window not called a mere summary") << u"is only a summary"_s << false;

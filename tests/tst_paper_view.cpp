@@ -6,6 +6,7 @@
 #include "paper_view.h"
 #include "pdf_reader.h"
 #include "print_run.h"
+#include "qt_desktop.h"
 #include "quillmere_application.h"
 #include "recording_printer.h"
 #include "sample_particulars.h"
@@ -13,13 +14,16 @@
 #include "will_particulars_model.h"
 #include "will_printer.h"
 #include "will_windows.h"
+#include "window_messages.h"
 #include "window_platform.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -94,6 +98,7 @@ private slots:
     void whatWasTypedForAnotherWillIsShownAsSuch();
     void startingAfreshEmptiesEveryWindow_data();
     void startingAfreshEmptiesEveryWindow();
+    void usableButNotClosedUnderAQuestion();
 
 private:
     DataEntryWindow *open(WillType type);
@@ -667,6 +672,55 @@ void tst_PaperView::startingAfreshEmptiesEveryWindow()
     }
     for (std::size_t i = 0; i < particularCount; ++i)
         QCOMPARE((*m_particulars)[Particular(i)].isEmpty(), emptied);
+}
+
+void tst_PaperView::usableButNotClosedUnderAQuestion()
+{
+    // GIVEN a window with the view of its three-page will
+    DataEntryWindow *window = open(WillType::HusbandChildren);
+    QTRY_VERIFY(window->paperView() != nullptr);
+    QPointer<PaperView> view = window->paperView();
+    QTRY_COMPARE(view->layout().pages.size(), 3);
+    QVERIFY(QTest::qWaitForWindowExposed(view));
+
+    // WHEN a real question stands open over the window
+    bool checked = false;
+    QTimer::singleShot(0, window, [&] {
+        // However the checks end, the question is answered.
+        const auto answer = qScopeGuard([] {
+            if (QWidget *box = QApplication::activeModalWidget())
+                box->close();
+        });
+        QTRY_VERIFY(qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr);
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QTRY_VERIFY(box->windowHandle() != nullptr && box->windowHandle()->isExposed());
+
+        // THEN the view still turns its pages and zooms, the keys coming to
+        // it as the desktop sends them
+        QTest::keyClick(view->windowHandle(), Qt::Key_PageDown);
+        QTRY_COMPARE(view->currentPage(), 1);
+        const double scale = view->scale();
+        QTest::keyClick(view->windowHandle(), Qt::Key_Plus, Qt::ControlModifier);
+        QTRY_VERIFY(view->scale() > scale);
+
+        // AND neither the view nor its window closes under the question
+        QTest::keyClick(view->windowHandle(), Qt::Key_Escape);
+        QVERIFY(!view->close());
+        QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+        QTest::qWait(50);
+        QVERIFY(view != nullptr && view->isVisible());
+        QCOMPARE(m_windows->openWindow(WillType::HusbandChildren), window);
+        checked = true;
+    });
+    QtMessageBox desktop;
+    WindowMessages(desktop, window)
+        .show(u"Print it with that date?"_s, MessageStyle::YesNoStopNoDefault,
+              u"Print This Will?"_s);
+    QVERIFY(checked);
+
+    // AND once it is answered, the view closes as before
+    QVERIFY(view->close());
+    QTRY_VERIFY(view.isNull());
 }
 
 int main(int argc, char *argv[])

@@ -11,6 +11,7 @@ private slots:
     void aClosedWindowOpensAfresh();
     void eachTypeHasItsOwnWindow();
     void closeAllClosesEveryWindow();
+    void windowsOpenCascaded();
 
 private:
     WillWindows::Factory countingFactory(int &made)
@@ -81,6 +82,40 @@ void tst_WillWindows::closeAllClosesEveryWindow()
     QVERIFY(a.isNull());
     QVERIFY(b.isNull());
     QCOMPARE(windows.openWindow(WillType::WifeChildren), nullptr);
+}
+
+void tst_WillWindows::windowsOpenCascaded()
+{
+    // GIVEN windows that each open at the same place, as the data-entry
+    // windows do: centred on the screen
+    const QPoint centre(300, 200);
+    WillWindows windows([&centre](WillType) {
+        auto *window = new QWidget;
+        window->resize(400, 300);
+        window->move(centre);
+        return window;
+    });
+
+    // WHEN three are opened
+    windows.show(WillType::HusbandSimple);
+    windows.show(WillType::WifeSimple);
+    windows.show(WillType::SingleParents);
+
+    // THEN the first stands where it opens, and each later one down and to
+    // the right of the one before, never on top of it
+    const QPoint first = windows.openWindow(WillType::HusbandSimple)->pos();
+    const QPoint second = windows.openWindow(WillType::WifeSimple)->pos();
+    const QPoint third = windows.openWindow(WillType::SingleParents)->pos();
+    QCOMPARE(first, centre);
+    QVERIFY(second.x() > first.x() && second.y() > first.y());
+    QCOMPARE(third - second, second - first);
+
+    // AND a window opened once the first has closed takes its place
+    QPointer<QWidget> closing = windows.openWindow(WillType::HusbandSimple);
+    closing->close();
+    QTRY_VERIFY(closing.isNull());
+    windows.show(WillType::WifeChildren);
+    QCOMPARE(windows.openWindow(WillType::WifeChildren)->pos(), centre);
 }
 
 QTEST_MAIN(tst_WillWindows)

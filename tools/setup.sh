@@ -32,6 +32,9 @@ packages=(
     libqt6svg6
     # a display for screenshots and end-to-end runs
     xvfb xauth xdotool
+    # a window manager, for the runs that check where the keyboard goes when
+    # a window manager hands it out between the program's windows
+    openbox
     # Wayland: Qt's plugin for it, and a compositor that runs without a screen
     # for the window tests
     qt6-wayland weston

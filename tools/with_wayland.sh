@@ -1,15 +1,31 @@
 #!/usr/bin/env bash
 # Runs a command as a client of a Wayland compositor of its own, and stops the
 # compositor afterwards, waiting until it is gone.
-#   with_wayland.sh COMMAND [ARGUMENTS...]
+#   with_wayland.sh [--seat] COMMAND [ARGUMENTS...]
 #
 # The compositor is weston on its headless backend: it needs no screen, no GPU
 # and no input device, and draws into memory with its CPU renderer. It listens
 # in a runtime folder of its own, so two of these never share a socket, and
 # the command is told only of this compositor: no X display is left for Qt to
 # fall back on.
+#
+# With --seat, weston runs instead as a window on the X display in DISPLAY
+# (one that tools/with_display.sh started) and takes its keyboard and pointer
+# from it: it has a seat, and hands the keyboard to the windows it shows as a
+# desktop's compositor does. The command is told that X display in
+# QUILLMERE_SEAT_DISPLAY, to type into the compositor through it.
 set -euo pipefail
-(($# > 0)) || { echo "usage: with_wayland.sh COMMAND [ARGUMENTS...]" >&2; exit 2; }
+backend=--backend=headless-backend.so
+compositor_display=(-u DISPLAY)
+client_seat=()
+if [[ ${1:-} == --seat ]]; then
+    shift
+    [[ -n ${DISPLAY:-} ]] || { echo "with_wayland: --seat needs an X display in DISPLAY" >&2; exit 2; }
+    backend=--backend=x11-backend.so
+    compositor_display=(DISPLAY="$DISPLAY")
+    client_seat=(QUILLMERE_SEAT_DISPLAY="$DISPLAY")
+fi
+(($# > 0)) || { echo "usage: with_wayland.sh [--seat] COMMAND [ARGUMENTS...]" >&2; exit 2; }
 
 # Wayland clients and the compositor insist on a runtime folder only its owner
 # may enter.
@@ -32,8 +48,8 @@ trap 'exit 130' INT
 # A screen as large as the virtual X display's; no weston.ini of the machine
 # or the user changes what the tests see, and the desktop never goes idle
 # and locks during a long test.
-env -u DISPLAY -u WAYLAND_DISPLAY -u WAYLAND_SOCKET XDG_RUNTIME_DIR="$dir" \
-    weston --backend=headless-backend.so --use-pixman --width=1280 --height=1024 \
+env -u WAYLAND_DISPLAY -u WAYLAND_SOCKET "${compositor_display[@]}" XDG_RUNTIME_DIR="$dir" \
+    weston "$backend" --use-pixman --width=1280 --height=1024 \
     --socket="$socket" --no-config --idle-time=0 --log="$dir/weston.log" \
     </dev/null >/dev/null 2>&1 &
 weston=$!
@@ -52,9 +68,10 @@ fi
 # context for weston's text-input protocol reaches for the seat's keyboard at
 # every key and crashes without one, so the clients type through Qt's own
 # compose context, as they do on X11; the tests' keys go to the widgets
-# directly, never through the compositor.
+# directly, never through the compositor, unless it has a seat.
 status=0
 env -u DISPLAY -u WAYLAND_SOCKET XDG_RUNTIME_DIR="$dir" WAYLAND_DISPLAY="$socket" \
+    "${client_seat[@]}" \
     QT_QPA_PLATFORM=wayland QT_IM_MODULE=compose "$@" </dev/null || status=$?
 if ! kill -0 "$weston" 2>/dev/null; then
     echo "with_wayland: the compositor ended while the command ran" >&2

@@ -1,0 +1,411 @@
+#include "data_entry_window.h"
+#include "failure.h"
+#include "default_paper.h"
+#include "main_menu.h"
+#include "paper_view.h"
+#include "print_progress_window.h"
+#include "print_run.h"
+#include "qt_desktop.h"
+#include "will_particulars_model.h"
+#include "will_printer.h"
+#include "will_windows.h"
+#include "window_messages.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(PrintOutcome)
+
+namespace {
+
+/// Ends each printing at once with the outcome it is given, telling the user
+/// in a real box over the window, as the real printer does, when the will was
+/// not printed.
+class TellingWillPrinter final : public WillPrinter {
+public:
+    explicit TellingWillPrinter(MessageBox &desktop)
+        : m_desktop(desktop)
+    {
+    }
+    PrintOutcome outcome = PrintOutcome::Printed;
+
+    WillPrinting *printWill(WillType, const ReferenceFontSource &, QWidget *window) override
+    {
+        return tell(window);
+    }
+    WillPrinting *printCopy(const QByteArray &, QWidget *window) override { return tell(window); }
+
+private:
+    WillPrinting *tell(QWidget *window)
+    {
+        auto *printing = new WillPrinting(&m_printings);
+        QTimer::singleShot(0, printing, [this, printing, window = QPointer<QWidget>(window)] {
+            if (outcome != PrintOutcome::Printed)
+                WindowMessages(m_desktop, window)
+                    .show(u"The printer is stopped."_s, MessageStyle::OkExclamation,
+                          PrintRun::failureTitle.toString());
+            emit printing->finished(outcome);
+            printing->deleteLater();
+        });
+        return printing;
+    }
+
+    MessageBox &m_desktop;
+    QObject m_printings;
+};
+
+/// A printer's paper, told at once: every data-entry window opens with the
+/// view of its will beside it, as in the program.
+class FixedPaper final : public PaperSource {
+public:
+    void find() override
+    {
+        QTimer::singleShot(0, this, [this] { emit found(DefaultPaper::regionalPaper(), {}); });
+    }
+};
+
+/// Writes down each program launched; fails when told to, as a desktop
+/// without the program does.
+class RecordingLauncher final : public ProgramLauncher {
+public:
+    QStringList launched;
+    bool fails = false;
+    void launch(const QString &commandLine, int) override
+    {
+        if (fails)
+            throw Failure(u"Unable to start the help viewer: it is not installed."_s);
+        launched << commandLine;
+    }
+};
+
+/// The X display keys are typed on: the test's own on X11, the one the
+/// compositor takes its keyboard from on Wayland; none offscreen.
+QString keyboardDisplay()
+{
+    if (QGuiApplication::platformName() == u"xcb"_s)
+        return qEnvironmentVariable("DISPLAY");
+    return qEnvironmentVariable("QUILLMERE_SEAT_DISPLAY");
+}
+
+/// Types as a person does: each key goes wherever the desktop has put the
+/// keyboard, never to a widget the test names. On X11, and on a Wayland
+/// compositor with a seat, the keys go in through the X test extension;
+/// offscreen, to the window the platform has made active.
+bool press(const QKeySequence &keys)
+{
+    const QString display = keyboardDisplay();
+    if (display.isEmpty()) {
+        QWindow *focus = QGuiApplication::focusWindow();
+        if (focus == nullptr)
+            return true; // the keyboard is in no window: the key is lost
+        const QKeyCombination key = keys[0];
+        QTest::keyClick(focus, key.key(), key.keyboardModifiers());
+        return true;
+    }
+    QString name = keys.toString().toLower();
+    name.replace(u"esc"_s, u"Escape"_s).replace(u"return"_s, u"Return"_s);
+    QProcess xdotool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DISPLAY"_s, display);
+    xdotool.setProcessEnvironment(environment);
+    xdotool.start(u"xdotool"_s, {u"key"_s, u"--delay"_s, u"40"_s, name});
+    // The keys are routed as they go in; the program reads them afterwards.
+    return xdotool.waitForFinished(20000) && xdotool.exitCode() == 0;
+}
+
+bool type(const QString &text)
+{
+    const QString display = keyboardDisplay();
+    if (display.isEmpty()) {
+        for (const QChar c : text) {
+            if (QWindow *focus = QGuiApplication::focusWindow())
+                QTest::keyClick(focus, c.toLatin1());
+        }
+        return true;
+    }
+    QProcess xdotool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DISPLAY"_s, display);
+    xdotool.setProcessEnvironment(environment);
+    xdotool.start(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"40"_s, text});
+    return xdotool.waitForFinished(20000) && xdotool.exitCode() == 0;
+}
+
+/// What a person waits before typing on, once a window has come or gone.
+void settle() { QTest::qWait(600); }
+
+/// Answers each real box with a key, typed as a person does once the box
+/// has the keyboard. A box still open well after its key (the key went
+/// elsewhere) is closed, so that the test fails instead of waiting for good.
+class BoxAnswerer : public QObject {
+public:
+    explicit BoxAnswerer(QKeySequence answer)
+        : m_answer(std::move(answer))
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] { look(); });
+        m_timer.start();
+    }
+    int answered = 0;
+
+private:
+    void look()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        if (box == m_answered) {
+            if (m_since.elapsed() > 10000)
+                box->close();
+            return;
+        }
+        if (!box->isActiveWindow())
+            return;
+        m_answered = box;
+        m_since.start();
+        if (press(m_answer))
+            ++answered;
+    }
+
+    QKeySequence m_answer;
+    QTimer m_timer;
+    QPointer<QMessageBox> m_answered;
+    QElapsedTimer m_since;
+};
+
+} // namespace
+
+// Where the keyboard goes as the program's windows and boxes come and go,
+// with real boxes, on every platform the tests run on: offscreen, X11 without
+// and with a window manager, and a Wayland compositor with a seat. The keys
+// are typed as a person types them: to wherever the desktop has put the
+// keyboard.
+class tst_Keyboard : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void typingReachesANewWindow();
+    void backWhereItWasAfterABox_data();
+    void backWhereItWasAfterABox();
+    void backInTheWindowAfterWait();
+    void backInTheMainWindowAfterABoxOfItsOwn();
+    void f1OpensTheHelpFromEveryWindow_data();
+    void f1OpensTheHelpFromEveryWindow();
+
+private:
+    DataEntryWindow *openWindow(WillType type);
+
+    QtDesktop *m_desktop = nullptr;
+    RecordingLauncher m_launcher;
+    WillParticularsModel *m_particulars = nullptr;
+    TellingWillPrinter *m_printer = nullptr;
+    FixedPaper *m_paper = nullptr;
+    WillWindows *m_windows = nullptr;
+    MainMenu *m_menu = nullptr;
+};
+
+void tst_Keyboard::init()
+{
+    m_desktop = new QtDesktop;
+    m_launcher = {};
+    const DesktopServices real = m_desktop->services();
+    const DesktopServices desktop{real.screen,    real.pointer,  real.messages,
+                                  m_launcher, real.pictures, real.directories};
+    m_particulars = new WillParticularsModel;
+    m_printer = new TellingWillPrinter(m_desktop->services().messages);
+    m_paper = new FixedPaper;
+    m_windows = new WillWindows([this](WillType type) -> QWidget * {
+        return new DataEntryWindow(catalogueRow(type), *m_particulars, m_desktop->services(),
+                                   *m_printer, m_paper);
+    });
+    m_menu = new MainMenu(desktop, *m_windows);
+    m_menu->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_menu));
+    // As the user's first click into it gives it the keyboard where no window
+    // manager or compositor does.
+    m_menu->activateWindow();
+    QTRY_VERIFY(m_menu->isActiveWindow());
+    settle();
+}
+
+void tst_Keyboard::cleanup()
+{
+    delete m_menu;
+    delete m_windows;
+    delete m_paper;
+    delete m_printer;
+    delete m_particulars;
+    delete m_desktop;
+}
+
+DataEntryWindow *tst_Keyboard::openWindow(WillType type)
+{
+    m_windows->show(type);
+    auto *window = static_cast<DataEntryWindow *>(m_windows->openWindow(type));
+    if (!QTest::qWaitForWindowExposed(window))
+        return nullptr;
+    // The view opens beside the window a moment after it.
+    if (!QTest::qWaitFor([window] {
+            return window->paperView() != nullptr && window->paperView()->windowHandle() != nullptr
+                && window->paperView()->windowHandle()->isExposed();
+        }))
+        return nullptr;
+    settle();
+    return window;
+}
+
+void tst_Keyboard::typingReachesANewWindow()
+{
+    // WHEN a data-entry window opens, with the view of its will beside it
+    DataEntryWindow *window = openWindow(WillType::HusbandSiblings);
+    QVERIFY(window != nullptr);
+
+    // THEN what is typed goes into its first box
+    QVERIFY(type(u"Ann"_s));
+    QTRY_COMPARE(window->findChild<QPlainTextEdit *>(u"Text2"_s)->toPlainText(), u"Ann"_s);
+}
+
+void tst_Keyboard::backWhereItWasAfterABox_data()
+{
+    QTest::addColumn<PrintOutcome>("outcome");
+    QTest::addColumn<QKeySequence>("answer");
+    QTest::addColumn<bool>("closes"); ///< the window closes on the answer
+    // clang-format off
+    QTest::newRow("a printer failure, OK")       << PrintOutcome::PrinterFailed << QKeySequence(Qt::Key_Return) << false;
+    QTest::newRow("a refusal, OK by Escape")     << PrintOutcome::Refused       << QKeySequence(Qt::Key_Escape) << false;
+    QTest::newRow("another copy, Yes")           << PrintOutcome::Printed       << QKeySequence(Qt::Key_Return) << false;
+    QTest::newRow("no other copy: main window")  << PrintOutcome::Printed       << QKeySequence(Qt::Key_Escape) << true;
+    // clang-format on
+}
+
+void tst_Keyboard::backWhereItWasAfterABox()
+{
+    QFETCH(PrintOutcome, outcome);
+    QFETCH(QKeySequence, answer);
+    QFETCH(bool, closes);
+    // GIVEN a data-entry window with the keyboard in a box in the middle of it
+    DataEntryWindow *window = openWindow(WillType::HusbandSiblings);
+    QVERIFY(window != nullptr);
+    auto *year = window->findChild<QLineEdit *>(u"Text8"_s);
+    year->setText(u"1996"_s);
+    auto *box = window->findChild<QLineEdit *>(u"Text3"_s);
+    box->setFocus();
+    QVERIFY(type(u"Ann"_s));
+    QTRY_COMPARE(box->text(), u"Ann"_s);
+    m_printer->outcome = outcome;
+
+    // WHEN the will is printed, without the keyboard leaving the box, and the
+    // box that follows is answered from the keyboard
+    BoxAnswerer answerer(answer);
+    window->findChild<QPushButton *>(u"Husband"_s)->click();
+    QTRY_COMPARE(answerer.answered, 1);
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    settle();
+
+    // THEN typing goes on where it was: in the box, or, once the window has
+    // closed, in the main window, whose menu opens with Alt+C
+    if (closes) {
+        QTRY_VERIFY(m_windows->openWindow(WillType::HusbandSiblings) == nullptr);
+        QVERIFY(press(QKeySequence(Qt::ALT | Qt::Key_C)));
+        QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+        QCOMPARE(QApplication::activePopupWidget()->objectName(), u"CaWillMneu"_s);
+        QApplication::activePopupWidget()->close();
+    } else {
+        QVERIFY(type(u" Lee"_s));
+        QTRY_COMPARE(box->text(), u"Ann Lee"_s);
+    }
+}
+
+void tst_Keyboard::backInTheWindowAfterWait()
+{
+    // GIVEN a data-entry window with the keyboard in a box, and the progress
+    // of its printing over it, taken by the user
+    DataEntryWindow *window = openWindow(WillType::WifeChildren);
+    QVERIFY(window != nullptr);
+    auto *box = window->findChild<QLineEdit *>(u"Text4"_s);
+    box->setFocus();
+    QVERIFY(type(u"Ann"_s));
+    QTRY_COMPARE(box->text(), u"Ann"_s);
+    auto *progress = new PrintProgressWindow(window);
+    progress->showStage(PrintJob::Stage::PrinterInTrouble, u"The printer does not answer."_s);
+    progress->show();
+    QVERIFY(QTest::qWaitForWindowExposed(progress));
+    progress->activateWindow();
+    QTRY_VERIFY(progress->isActiveWindow());
+
+    // WHEN the user puts it away with Wait
+    QVERIFY(press(QKeySequence(Qt::ALT | Qt::Key_W)));
+    QTRY_VERIFY(progress->isHidden());
+    settle();
+
+    // THEN typing goes on in the box
+    QVERIFY(type(u" Lee"_s));
+    QTRY_COMPARE(box->text(), u"Ann Lee"_s);
+}
+
+void tst_Keyboard::backInTheMainWindowAfterABoxOfItsOwn()
+{
+    // GIVEN the main window, whose help viewer cannot be started
+    m_launcher.fails = true;
+
+    // WHEN Help fails and says so, and the box is answered
+    BoxAnswerer answerer(QKeySequence(Qt::Key_Return));
+    QVERIFY(press(QKeySequence(Qt::ALT | Qt::Key_H)));
+    QTRY_COMPARE(answerer.answered, 1);
+    QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+    settle();
+
+    // THEN the main window has the keyboard: Alt+C opens its menu
+    QVERIFY(press(QKeySequence(Qt::ALT | Qt::Key_C)));
+    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+    QCOMPARE(QApplication::activePopupWidget()->objectName(), u"CaWillMneu"_s);
+    QApplication::activePopupWidget()->close();
+}
+
+void tst_Keyboard::f1OpensTheHelpFromEveryWindow_data()
+{
+    QTest::addColumn<QString>("window"); ///< the window that has the keyboard
+    QTest::newRow("the main window") << u"MainMenu"_s;
+    QTest::newRow("a data-entry window") << u"Will5"_s;
+    QTest::newRow("the window without a frame") << u"will8"_s;
+    QTest::newRow("the view of a will") << u"PaperView"_s;
+}
+
+void tst_Keyboard::f1OpensTheHelpFromEveryWindow()
+{
+    QFETCH(QString, window);
+    if (window != u"MainMenu"_s) {
+        const WillType type
+            = window == u"will8"_s ? WillType::SingleSiblings : WillType::HusbandSimple;
+        DataEntryWindow *entry = openWindow(type);
+        QVERIFY(entry != nullptr);
+        if (window == u"PaperView"_s) {
+            // As a click into the view gives it the keyboard.
+            entry->paperView()->activateWindow();
+            if (!QTest::qWaitFor([entry] { return entry->paperView()->isActiveWindow(); })
+                && QGuiApplication::platformName() == u"wayland"_s)
+                QSKIP("only the compositor hands the keyboard to the view, at a click into it");
+        }
+        QTRY_COMPARE(QApplication::activeWindow()->objectName(), window);
+    }
+
+    QVERIFY(press(QKeySequence(Qt::Key_F1)));
+
+    QTRY_COMPARE(m_launcher.launched, QStringList{u"Winhelp.exe QMR95HLP.hlp"_s});
+}
+
+QTEST_MAIN(tst_Keyboard)
+#include "tst_keyboard.moc"
