@@ -393,7 +393,10 @@ bool DataEntryWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Hide && watched->isWidgetType()
         && static_cast<QWidget *>(watched)->isWindow() && watched->parent() == this) {
-        if (static_cast<QWidget *>(watched)->isActiveWindow() && isVisible()) {
+        // The platform may have taken the keyboard from it already, to no
+        // window at all.
+        const QWidget *active = QApplication::activeWindow();
+        if ((active == watched || active == nullptr) && isVisible()) {
             activateWindow();
             raise();
         }
