@@ -98,14 +98,25 @@ QString keyboardDisplay()
     return qEnvironmentVariable("QUILLMERE_SEAT_DISPLAY");
 }
 
+/// Runs xdotool on the keyboard's X display. The keys are routed as they go
+/// in; the program reads them afterwards.
+bool xdotool(const QStringList &arguments)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DISPLAY"_s, keyboardDisplay());
+    process.setProcessEnvironment(environment);
+    process.start(u"xdotool"_s, arguments);
+    return process.waitForFinished(20000) && process.exitCode() == 0;
+}
+
 /// Types as a person does: each key goes wherever the desktop has put the
 /// keyboard, never to a widget the test names. On X11, and on a Wayland
 /// compositor with a seat, the keys go in through the X test extension;
 /// offscreen, to the window the platform has made active.
 bool press(const QKeySequence &keys)
 {
-    const QString display = keyboardDisplay();
-    if (display.isEmpty()) {
+    if (keyboardDisplay().isEmpty()) {
         QWindow *focus = QGuiApplication::focusWindow();
         if (focus == nullptr)
             return true; // the keyboard is in no window: the key is lost
@@ -132,31 +143,20 @@ bool press(const QKeySequence &keys)
         name += QChar(u'a' + (key - Qt::Key_A));
     else
         name += QKeySequence(key).toString();
-    QProcess xdotool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"DISPLAY"_s, display);
-    xdotool.setProcessEnvironment(environment);
-    xdotool.start(u"xdotool"_s, {u"key"_s, u"--delay"_s, u"40"_s, name});
-    // The keys are routed as they go in; the program reads them afterwards.
-    return xdotool.waitForFinished(20000) && xdotool.exitCode() == 0;
+    return xdotool({u"key"_s, u"--delay"_s, u"40"_s, name});
 }
 
+/// Types text as press() types a key.
 bool type(const QString &text)
 {
-    const QString display = keyboardDisplay();
-    if (display.isEmpty()) {
+    if (keyboardDisplay().isEmpty()) {
         for (const QChar c : text) {
             if (QWindow *focus = QGuiApplication::focusWindow())
                 QTest::keyClick(focus, c.toLatin1());
         }
         return true;
     }
-    QProcess xdotool;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"DISPLAY"_s, display);
-    xdotool.setProcessEnvironment(environment);
-    xdotool.start(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"40"_s, text});
-    return xdotool.waitForFinished(20000) && xdotool.exitCode() == 0;
+    return xdotool({u"type"_s, u"--delay"_s, u"40"_s, text});
 }
 
 /// What a person waits before typing on, once a window has come or gone.
