@@ -57,12 +57,15 @@ void WillWindows::show(WillType type)
     // Set down once shown: showing may place the window, with what opens
     // beside it.
     window->show();
+    // A window manager may have set the others a pixel or two from where
+    // they asked to be: nearer than a step counts as on top.
     const int step = twips::toPixels(cascadeStepTwips);
     for (bool covered = true; covered;) {
         covered = false;
         for (const auto &[other, open] : m_windows) {
-            if (open != nullptr && open->isVisible() && open->pos() == window->pos()) {
-                window->move(window->pos() + QPoint(step, step));
+            if (open != nullptr && open->isVisible()
+                && (open->pos() - window->pos()).manhattanLength() < step) {
+                window->move(open->pos() + QPoint(step, step));
                 covered = true;
             }
         }
