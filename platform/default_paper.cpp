@@ -52,8 +52,9 @@ void DefaultPaper::printerHas(const QPageLayout &page)
 
 void DefaultPaper::find()
 {
+    // Told now: a view opening can lay the will out before its first paint.
     if (m_known)
-        QTimer::singleShot(0, this, [this] { emit found(m_page, m_assumed); });
+        emit found(m_page, m_assumed);
     if (!m_follow->isActive())
         m_follow->start();
     ask();
