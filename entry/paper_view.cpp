@@ -17,6 +17,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -38,6 +40,40 @@ constexpr qint64 handedFocusWithin = 1500;
 constexpr int portResolution = 1200;
 /// The paper assumed before the printer has told its own: A4, in points.
 constexpr QSizeF assumedPaper(595, 842);
+
+/// Runs a job once, as the window of a widget is first exposed (before
+/// that exposure paints it) or when fired, whichever comes first.
+class FirstExposure final : public QObject {
+public:
+    FirstExposure(QWidget *widget, std::function<void()> job)
+        : QObject(widget)
+        , m_widget(widget)
+        , m_job(std::move(job))
+    {
+        qApp->installEventFilter(this);
+    }
+    void fire()
+    {
+        if (!m_job)
+            return;
+        qApp->removeEventFilter(this);
+        deleteLater();
+        std::exchange(m_job, {})();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Expose && watched == m_widget->windowHandle()
+            && m_widget->windowHandle()->isExposed())
+            fire();
+        return false;
+    }
+
+private:
+    QWidget *m_widget;
+    std::function<void()> m_job;
+};
 
 } // namespace
 
@@ -135,6 +171,26 @@ PaperView::PaperView(const WillTypeRow &row, const WillParticularsModel &particu
 }
 
 void PaperView::relayout()
+{
+    if (!m_paperKnown || m_layoutDue)
+        return;
+    // A view not yet on the screen lays the will out as it is first exposed,
+    // just before its first paint, or on the next turn of the event loop if
+    // that comes first: the data-entry window it opens with is painted
+    // first, and the view's first paint already shows the will.
+    if (const QWindow *window = windowHandle(); window == nullptr || !window->isExposed()) {
+        m_layoutDue = true;
+        auto *due = new FirstExposure(this, [this] {
+            m_layoutDue = false;
+            layOut();
+        });
+        QTimer::singleShot(0, due, &FirstExposure::fire);
+        return;
+    }
+    layOut();
+}
+
+void PaperView::layOut()
 {
     if (!m_paperKnown)
         return;

@@ -78,7 +78,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    /// Lays the will out again now, or once the view is first exposed.
     void relayout();
+    void layOut();
     void setZoom(Zoom zoom, double fixedScale = 0);
     void zoomBy(double factor);
     void showPage(int page);
@@ -95,6 +97,7 @@ private:
     WillDocument m_document;
 
     bool m_paperKnown = false;
+    bool m_layoutDue = false; ///< laid out as the view is first exposed
     QPageLayout m_page;
     QString m_assumed; ///< which paper was assumed and why, or nothing
     PaperLayout m_layout;

@@ -52,11 +52,17 @@ void DefaultPaper::printerHas(const QPageLayout &page)
 
 void DefaultPaper::find()
 {
-    if (m_known)
-        QTimer::singleShot(0, this, [this] { emit found(m_page, m_assumed); });
     if (!m_follow->isActive())
         m_follow->start();
-    ask();
+    if (!m_known) {
+        ask();
+        return;
+    }
+    // Told now: a view opening lays the will out before its first paint. The
+    // print server is asked again once the windows opening have been painted,
+    // so that its answer never holds them up.
+    emit found(m_page, m_assumed);
+    QTimer::singleShot(askAgainAfter, this, &DefaultPaper::ask);
 }
 
 void DefaultPaper::ask()

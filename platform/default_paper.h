@@ -51,6 +51,9 @@ public:
     /// change of the default printer or of its paper shows within it and
     /// the time the server takes to answer.
     static constexpr int followEvery = 1500;
+    /// How long after a paper found before is told the print server is
+    /// asked again: windows opening with it are painted by then.
+    static constexpr int askAgainAfter = 250;
 
     explicit DefaultPaper(QObject *parent = nullptr);
     ~DefaultPaper() override;

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 using namespace Qt::StringLiterals;
 
@@ -228,6 +229,43 @@ QString QtPrinterPort::paintedText(const QString &text)
 }
 
 QtPrinterPort::Line QtPrinterPort::fitted(const QString &text) const
+{
+    // A view lays the same will out again on every key, and nearly all of its
+    // lines are as they were: a line is decided by its text, its font and the
+    // printable width alone, so one fitted before is taken as it was. Only
+    // lines that fit are kept: a refused one also tells the view of the
+    // paper's fault as it is fitted.
+    if (m_target != Target::View)
+        return fitting(text);
+    struct Key {
+        QString text;
+        QString font;
+        double width;
+        bool operator==(const Key &) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key &key) const
+        {
+            return qHashMulti(0, key.text, key.font, key.width);
+        }
+    };
+    // The lines of every will type on a paper or two; beyond that, the
+    // lines of papers no longer shown are let go.
+    constexpr std::size_t kept = 4096;
+    static std::unordered_map<Key, Line, KeyHash> lines;
+    Key key{text, m_font->key(), m_width};
+    if (const auto found = lines.find(key); found != lines.end())
+        return found->second;
+    Line line = fitting(text);
+    if (line.refused == Line::Refusal::None) {
+        if (lines.size() >= kept)
+            lines.clear();
+        lines.emplace(std::move(key), line);
+    }
+    return line;
+}
+
+QtPrinterPort::Line QtPrinterPort::fitting(const QString &text) const
 {
     Line line;
     line.text = paintedText(text);

@@ -158,7 +158,10 @@ private:
     QtPrinterPort(Target target, QString pdfFileName, QPageLayout pdfPage);
     void openDocument();
     void closeDocument();
+    /// The line as fitting lays it out, taken for a view from the lines
+    /// fitted before where it was fitted already.
     Line fitted(const QString &text) const;
+    Line fitting(const QString &text) const;
     /// How many columns of a line with the given leading spaces fit across
     /// the printable area, the rest condensed to narrowestWidth.
     qsizetype columnsThatFit(qsizetype indent, double space) const;

@@ -36,14 +36,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-/// A printer's paper, told as soon as the event loop runs: the view's own
-/// cost, without the print server's.
+/// A printer's paper, told at once, as the program's paper source tells the
+/// paper it found before: the view's own cost, without the print server's.
 class FixedPaper final : public PaperSource {
 public:
-    void find() override
-    {
-        QTimer::singleShot(0, this, [this] { emit found(DefaultPaper::regionalPaper(), {}); });
-    }
+    void find() override { emit found(DefaultPaper::regionalPaper(), {}); }
 };
 
 /// A will printer for windows that are not printed from here.
@@ -65,7 +62,7 @@ public:
     QElapsedTimer clock;
     QWidget *window = nullptr;
     QPointer<QWidget> beside; ///< a second window opened with the first, if any
-    PaperSource *paper = nullptr; ///< whose telling is timed
+    QPointer<const PaperView> view; ///< the view opened with the window, if any
     bool windowPainted = false;
     bool besidePainted = false;
     bool pagesPainted = false;
@@ -73,7 +70,7 @@ public:
     qint64 windowPaint = -1; ///< the window's first paint
     qint64 viewShown = -1; ///< the view shown, its paper not yet known
     qint64 viewPaint = -1; ///< the view's first paint, with or without the will
-    qint64 paperFound = -1; ///< the paper told, the will about to be laid out
+    qint64 paperFound = -1; ///< the paper told; the view lays the will out as it is exposed
     qint64 laidOut = -1; ///< the view done with the paper: the will laid out
     qint64 pagesPaint = -1; ///< the first paint of the will laid out
 
@@ -81,6 +78,7 @@ public:
     {
         clock.start();
         window = beside = nullptr;
+        view = nullptr;
         windowPainted = besidePainted = pagesPainted = false;
         pagePaints = 0;
         windowPaint = viewShown = viewPaint = paperFound = laidOut = pagesPaint = -1;
@@ -94,23 +92,19 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        if (view != nullptr && laidOut < 0 && !view->layout().pages.isEmpty())
+            laidOut = clock.nsecsElapsed();
         if (!watched->isWidgetType())
             return false;
         auto *widget = static_cast<QWidget *>(watched);
         if (event->type() == QEvent::Show && viewShown < 0
             && qobject_cast<const PaperView *>(widget) != nullptr) {
             viewShown = clock.nsecsElapsed();
-            // After the view's own connection, made as it was made: called
-            // once the view has laid the will out.
-            if (paper != nullptr)
-                connect(
-                    paper, &PaperSource::found, widget,
-                    [this] {
-                        if (laidOut < 0)
-                            laidOut = clock.nsecsElapsed();
-                    },
-                    Qt::SingleShotConnection);
+            view = qobject_cast<const PaperView *>(widget);
         }
+        // Noted at the first event after the view has laid the will out.
+        if (view != nullptr && laidOut < 0 && !view->layout().pages.isEmpty())
+            laidOut = clock.nsecsElapsed();
         if (event->type() != QEvent::Paint)
             return false;
         if (widget->window() == window && !windowPainted) {
@@ -283,7 +277,7 @@ struct Steps {
     double windowPainted = 0;
     double viewShown = 0; ///< its paper not yet known
     double viewPainted = 0; ///< with or without the will
-    double paperTold = 0; ///< the will about to be laid out
+    double paperTold = 0; ///< the paper told, perhaps before the view is shown
     double laidOut = 0; ///< the will laid out, not yet painted
     double pagesPainted = 0; ///< the will laid out
     double done = 0; ///< every window painted
@@ -359,7 +353,7 @@ void openings(Bench &bench, WillType type, int count, PaperSource *serverPaper)
     std::vector<Opening> kinds{Opening::Alone, Opening::BlankBeside, Opening::View};
     if (serverPaper != nullptr)
         kinds.push_back(Opening::ViewAskingServer);
-    std::vector<std::vector<double>> times(kinds.size());
+    std::vector<std::vector<double>> times(kinds.size()), windowPainted(kinds.size());
     std::array<std::vector<double>, 7> steps;
     int failed = 0;
     constexpr int warmUp = 3;
@@ -375,6 +369,7 @@ void openings(Bench &bench, WillType type, int count, PaperSource *serverPaper)
             if (round < 0)
                 continue;
             times.at(kind).push_back(ms);
+            windowPainted.at(kind).push_back(step.windowPainted);
             if (kinds.at(kind) == Opening::View) {
                 const std::array at{step.windowPainted, step.viewShown, step.viewPainted,
                                     step.paperTold,     step.laidOut,   step.pagesPainted,
@@ -399,6 +394,14 @@ void openings(Bench &bench, WillType type, int count, PaperSource *serverPaper)
     }
     if (failed > 0)
         std::printf(" (%d openings never got there)", failed);
+    // The data-entry window must not appear later for its view.
+    std::printf("\n%-16s the window first painted (medians, ms): alone %.1f, with a blank window"
+                " beside it %.1f, with its view %.1f",
+                "", median(windowPainted.at(0)), median(windowPainted.at(1)),
+                median(windowPainted.at(2)));
+    if (serverPaper != nullptr)
+        std::printf(", with its view, paper from the print server %.1f",
+                    median(windowPainted.at(3)));
     std::printf("\n%-16s with its view, when each step began (medians, ms): window painted %.1f,"
                 " view shown %.1f, view painted %.1f, paper told %.1f, will laid out %.1f, its"
                 " pages painted %.1f, done %.1f\n",
@@ -425,11 +428,9 @@ int main(int argc, char *argv[])
 
     Bench bench;
     app.installEventFilter(&bench.watch);
-    // Before any view's own connection: it notes the moment the will is about
-    // to be laid out.
+    // Before any view's own connection: it notes the moment the paper is told.
     QObject::connect(&bench.fixedPaper, &PaperSource::found, &bench.watch,
                      [&bench] { bench.watch.noteFound(); });
-    bench.watch.paper = &bench.fixedPaper;
     DefaultPaper serverPaper;
     std::printf("platform %s; %d changes and %d openings of each kind%s\n",
                 qPrintable(QGuiApplication::platformName()), changeCount, openingCount,
