@@ -507,7 +507,15 @@ void PaperView::updateStatus()
         status += u"   \u2014   "_s + m_assumed;
     if (!m_layout.fixedPitch)
         status += u"   \u2014   "_s + NoFixedPitchFace().message();
+    if (!m_waiting.isEmpty())
+        status = m_waiting + u"   \u2014   "_s + status;
     m_status->setText(status);
+}
+
+void PaperView::setWaiting(const QString &note)
+{
+    m_waiting = note;
+    updateStatus();
 }
 
 void PaperView::placeBeside()

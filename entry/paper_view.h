@@ -53,6 +53,10 @@ public:
     /// screen. Where the platform places windows itself, it does.
     void placeBeside();
 
+    /// Says first in the status line what the view's data-entry window has
+    /// waiting at the printer; an empty note says nothing.
+    void setWaiting(const QString &note);
+
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -89,6 +93,7 @@ private:
     bool m_paperKnown = false;
     QPageLayout m_page;
     QString m_assumed; ///< which paper was assumed and why, or nothing
+    QString m_waiting; ///< what waits at the printer, or nothing
     PaperLayout m_layout;
     QList<ComposedPage> m_composed;
     QList<Mark> m_marks;
