@@ -11,8 +11,8 @@
 #include "will_printer.h"
 
 #include <QApplication>
-#include <QDate>
 #include <QCloseEvent>
+#include <QDate>
 #include <QEvent>
 #include <QEventLoop>
 #include <QFrame>

@@ -67,8 +67,9 @@ void PrintProgressWindow::showStage(PrintJob::Stage stage, const QString &printe
         text = u"The will is waiting in the printer's queue\u2026"_s;
         break;
     case PrintJob::Stage::Printing:
-        text = printerMessage.isEmpty() ? u"The printer is printing the will\u2026"_s
-                                        : u"The print server is passing the will to the printer\u2026"_s;
+        text = printerMessage.isEmpty()
+            ? u"The printer is printing the will\u2026"_s
+            : u"The print server is passing the will to the printer\u2026"_s;
         break;
     case PrintJob::Stage::PrinterInTrouble:
         text = u"The printer does not answer: "_s + printerMessage;
@@ -76,10 +77,11 @@ void PrintProgressWindow::showStage(PrintJob::Stage stage, const QString &printe
     }
     if (!trouble && !printerMessage.isEmpty())
         text += u"\nThe printer says: "_s + printerMessage;
-    m_text->setText(m_withdraw->isEnabled() ? text : u"Withdrawing the will from the printer\u2026"_s);
+    m_text->setText(m_withdraw->isEnabled() ? text
+                                            : u"Withdrawing the will from the printer\u2026"_s);
     // Once the print server has the will, it can be left to wait or withdrawn.
-    const bool queued = stage != PrintJob::Stage::FindingPrinter
-        && stage != PrintJob::Stage::Sending;
+    const bool queued
+        = stage != PrintJob::Stage::FindingPrinter && stage != PrintJob::Stage::Sending;
     m_wait->setVisible(queued);
     m_withdraw->setVisible(queued);
     adjustSize();

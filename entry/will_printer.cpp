@@ -137,10 +137,7 @@ public:
 
 private:
     /// Whether the print server has been asked to take the will.
-    bool handedOver() const
-    {
-        return m_stage != PrintJob::Stage::FindingPrinter && !m_ended;
-    }
+    bool handedOver() const { return m_stage != PrintJob::Stage::FindingPrinter && !m_ended; }
 
     void paint(const QPageLayout &page)
     {

@@ -174,7 +174,7 @@ void PrintJob::Worker::run(PrintJob *job)
             // The printer's words are passed on as soon as the server has them;
             // a job the server has not taken up is never said to be printing.
             const QString words = trouble(status, Clock::now() - queued);
-            const Stage stage = !words.isEmpty()                   ? Stage::PrinterInTrouble
+            const Stage stage = !words.isEmpty()          ? Stage::PrinterInTrouble
                 : status.state == Status::State::Printing ? Stage::Printing
                                                           : Stage::Queued;
             const std::pair now{stage, words.isEmpty() ? status.printerMessage : words};

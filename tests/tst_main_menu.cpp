@@ -232,10 +232,12 @@ void tst_MainMenu::endingAsksOnlyWithSomethingTyped_data()
 
     QTest::newRow("Exit, nothing typed") << u"exit"_s << QString() << 0 << true;
     QTest::newRow("close button, nothing typed") << u"close"_s << QString() << 0 << true;
-    QTest::newRow("Exit, a name typed, No") << u"exit"_s << u"Bo Lee"_s << MessageAnswer::No << false;
+    QTest::newRow("Exit, a name typed, No")
+        << u"exit"_s << u"Bo Lee"_s << MessageAnswer::No << false;
     QTest::newRow("close button, a space typed, No")
         << u"close"_s << u" "_s << MessageAnswer::No << false;
-    QTest::newRow("Exit, a name typed, Yes") << u"exit"_s << u"Bo Lee"_s << MessageAnswer::Yes << true;
+    QTest::newRow("Exit, a name typed, Yes")
+        << u"exit"_s << u"Bo Lee"_s << MessageAnswer::Yes << true;
     QTest::newRow("close button, a name typed, Yes")
         << u"close"_s << u"Bo Lee"_s << MessageAnswer::Yes << true;
 }

@@ -28,8 +28,8 @@
 #include <QPushButton>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
 
@@ -1156,8 +1156,9 @@ void tst_PrintFaults::aWaitingWillStaysInSight()
     // GIVEN a window, with the view of its will beside it, printing to a
     // printer that cannot be reached
     NetworkPrinter printer;
-    QVERIFY(m_server.run(u"lpadmin"_s, {u"-p"_s, QString::fromLatin1(PrintServer::queue), u"-v"_s,
-                                         printer.device()}));
+    QVERIFY(m_server.run(
+        u"lpadmin"_s,
+        {u"-p"_s, QString::fromLatin1(PrintServer::queue), u"-v"_s, printer.device()}));
     DefaultPaper paper;
     delete m_windows;
     delete m_printer;
@@ -1190,7 +1191,8 @@ void tst_PrintFaults::aWaitingWillStaysInSight()
     // choices, and no second will is sent
     pressPrint(window);
     QVERIFY(progressShowing(window, QString()));
-    QVERIFY(progressShowing(window, QString())->findChild<QPushButton *>(u"withdraw"_s)->isVisible());
+    QVERIFY(
+        progressShowing(window, QString())->findChild<QPushButton *>(u"withdraw"_s)->isVisible());
     QTest::qWait(1000);
     QCOMPARE(activeJobs().size(), 1);
     QTest::mouseClick(progressShowing(window, QString())->findChild<QPushButton *>(u"wait"_s),
