@@ -1249,7 +1249,11 @@ void tst_PrintFaults::closingWithAWillAtThePrinterAsks()
     const QString question = DataEntryWindow::withdrawOnCloseTitle.toString();
     answerer.keys = {{menu.windowTitle(), Qt::Key_Y}, {question, answer}, {told, Qt::Key_Return}};
 
-    // WHEN the data-entry window is closed, or the program ended
+    // WHEN the data-entry window is closed, or the program ended from the
+    // main window, as the user does from the window they are in
+    QWidget *from = endProgram ? static_cast<QWidget *>(&menu) : window;
+    QApplication::setActiveWindow(from);
+    QTRY_COMPARE(QApplication::activeWindow(), from);
     QTimer::singleShot(0, this, [&] {
         if (endProgram)
             menu.close();
