@@ -94,7 +94,6 @@ public:
         m_job->start();
     }
 
-    bool isWaiting() const override { return m_waiting; }
     QString printerName() const override { return m_job->printerName(); }
 
     void showProgress() override

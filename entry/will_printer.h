@@ -24,9 +24,6 @@ public:
     /// of it sends again.
     const QByteArray &document() const { return m_document; }
 
-    /// Whether the will has been handed to the print server and has taken a
-    /// while: it waits at the printer until it is printed or withdrawn.
-    virtual bool isWaiting() const { return false; }
     /// The name of the printer the will went to, once known.
     virtual QString printerName() const { return {}; }
     /// Shows the window that follows the will again, with its choices, once
@@ -41,7 +38,9 @@ public:
 
 signals:
     void finished(PrintOutcome outcome);
-    /// The will has begun or stopped waiting at the printer.
+    /// The will has begun or stopped waiting at the printer: it was handed to
+    /// the print server and has taken a while, and it waits until it is
+    /// printed or withdrawn.
     void waitingChanged(bool waiting);
 
 protected:
