@@ -3,6 +3,7 @@
 #include "failure.h"
 #include "main_menu_table.h"
 #include "twips.h"
+#include "will_particulars_model.h"
 #include "will_windows.h"
 
 #include <QAction>
@@ -41,13 +42,15 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, con
 
 } // namespace
 
-MainMenu::MainMenu(DesktopServices desktop, WillWindows &willWindows, QWidget *parent)
+MainMenu::MainMenu(DesktopServices desktop, WillWindows &willWindows,
+                   const WillParticularsModel &particulars, QWidget *parent)
     : QMainWindow(parent,
                   Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                       | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                       | Qt::WindowCloseButtonHint)
     , m_desktop(desktop)
     , m_willWindows(willWindows)
+    , m_particulars(particulars)
 {
     setObjectName(u"MainMenu"_s);
     setWindowTitle(u"Quillmere"_s);
@@ -156,8 +159,23 @@ void MainMenu::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    // Ending the program closes every data-entry window with it; nothing is
-    // saved and nothing is asked.
+    // Nothing is saved: what was typed is forgotten only when the user says
+    // so, and each data-entry window asks about a will still at the printer.
+    const WillParticulars &typed = m_particulars.particulars();
+    bool anythingTyped = false;
+    for (std::size_t index = 0; index < particularCount; ++index)
+        anythingTyped = anythingTyped || !typed[Particular(index)].isEmpty();
+    if (anythingTyped
+        && m_desktop.messages.showOver(this, closeQuestion.toString(),
+                                       MessageStyle::YesNoQuestionNoDefault, windowTitle())
+            != MessageAnswer::Yes) {
+        event->ignore();
+        return;
+    }
+    if (!m_willWindows.closeEach()) {
+        event->ignore();
+        return;
+    }
     m_willWindows.closeAll();
     event->accept();
     QCoreApplication::quit();

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 class QLabel;
+class WillParticularsModel;
 class WillWindows;
 struct MenuRow;
 
@@ -18,7 +19,12 @@ public:
     static constexpr QSize sizeInTwips{6690, 5040};
     static constexpr QStringView pictureFile = u"qmr96.rle";
 
-    MainMenu(DesktopServices desktop, WillWindows &willWindows, QWidget *parent = nullptr);
+    /// Asked when the program ends with something typed in the record.
+    static constexpr QStringView closeQuestion
+        = u"Close Quillmere 96? What you typed will be forgotten.";
+
+    MainMenu(DesktopServices desktop, WillWindows &willWindows,
+             const WillParticularsModel &particulars, QWidget *parent = nullptr);
 
     /// The start-up steps, in order: make the program's directory the working
     /// directory, centre the window on the screen, load the background picture.
@@ -34,5 +40,6 @@ private:
 
     DesktopServices m_desktop;
     WillWindows &m_willWindows;
+    const WillParticularsModel &m_particulars;
     QLabel *m_wall = nullptr;
 };

@@ -6,7 +6,7 @@
 Program::Program()
     : m_printer(m_desktop.services(), m_particulars, &m_paper)
     , m_willWindows(willWindowFactory(m_desktop.services(), m_particulars, m_printer, &m_paper))
-    , m_mainMenu(m_desktop.services(), m_willWindows)
+    , m_mainMenu(m_desktop.services(), m_willWindows, m_particulars)
 {
     PanelButton::installAccessibility();
 }

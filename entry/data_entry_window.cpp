@@ -12,8 +12,10 @@
 #include "will_printer.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDate>
 #include <QEvent>
+#include <QEventLoop>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -27,6 +29,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -166,6 +169,15 @@ DataEntryWindow::DataEntryWindow(const WillTypeRow &row, WillParticularsModel &p
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, &DataEntryWindow::pressCancel);
 
+    // Alt+W withdraws a will that waits at the printer.
+    m_withdraw = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_W), this);
+    m_withdraw->setContext(Qt::WindowShortcut);
+    m_withdraw->setEnabled(false);
+    connect(m_withdraw, &QShortcut::activated, this, [this] {
+        if (m_printing)
+            m_printing->withdraw();
+    });
+
     if (m_paper != nullptr) {
         auto *view = new QShortcut(QKeySequence(Qt::Key_F2), this);
         view->setContext(Qt::WindowShortcut);
@@ -209,10 +221,17 @@ void DataEntryWindow::toggleView()
     const bool withTheWindow = !m_viewPlaced;
     m_viewPlaced = true;
     m_view = new PaperView(m_row, m_particulars, *m_paper, *this, this);
+    if (m_willWaits)
+        m_view->setWaiting(waitingNote.toString());
     m_view->placeBeside(withTheWindow);
     m_view->follow(focusedParticular());
     m_view->setCarried(m_carried);
     connect(m_view, &PaperView::startAfreshRequested, this, &DataEntryWindow::startAfresh);
+    // Alt+W in the view withdraws the waiting will, as it does here.
+    connect(m_view, &PaperView::withdrawRequested, this, [this] {
+        if (m_withdraw->isEnabled() && m_printing)
+            m_printing->withdraw();
+    });
     m_view->show();
 }
 
@@ -460,7 +479,8 @@ bool DataEntryWindow::eventFilter(QObject *watched, QEvent *event)
         showHelp(hoverCancel, m_row.cancelShowsHelp);
         break;
     case Hover::HideHelp:
-        m_help->hide();
+        if (!m_willWaits)
+            m_help->hide();
         break;
     case Hover::Nothing:
         break;
@@ -471,6 +491,9 @@ bool DataEntryWindow::eventFilter(QObject *watched, QEvent *event)
 
 void DataEntryWindow::showHelp(QStringView text, bool show)
 {
+    // A will waiting at the printer stays in sight: the help line is its own.
+    if (m_willWaits)
+        return;
     if (m_help->toPlainText() != text)
         m_help->setPlainText(text.toString());
     if (show)
@@ -509,7 +532,8 @@ void DataEntryWindow::showDoubtOfFocusedBox()
         m_helpShowsDoubt = true;
     } else if (m_helpShowsDoubt) {
         m_helpShowsDoubt = false;
-        m_help->hide();
+        if (!m_willWaits)
+            m_help->hide();
     }
 }
 
@@ -631,10 +655,71 @@ void DataEntryWindow::enablePrint()
 
 void DataEntryWindow::print()
 {
-    // A second press while the will prints does not print it twice.
-    if (!m_print->isEnabled() || m_printing)
+    if (!m_print->isEnabled())
         return;
+    // A second press while the will prints does not print it twice: it
+    // brings back the window that follows it.
+    if (m_printing) {
+        m_printing->showProgress();
+        return;
+    }
     startPrinting(false);
+}
+
+void DataEntryWindow::setWillWaits(bool waits)
+{
+    m_willWaits = waits;
+    m_withdraw->setEnabled(waits);
+    if (m_view)
+        m_view->setWaiting(waits ? waitingNote.toString() : QString());
+    if (waits) {
+        m_help->setPlainText(waitingNote.toString());
+        m_help->show();
+        return;
+    }
+    m_help->hide();
+    m_helpShowsDoubt = false;
+    showDoubtOfFocusedBox();
+}
+
+void DataEntryWindow::closeEvent(QCloseEvent *event)
+{
+    // The window waits for the answer about its will, and for a withdrawal
+    // to end: it is not closed from under either.
+    if (m_closing) {
+        event->ignore();
+        return;
+    }
+    if (m_printing) {
+        m_closing = true;
+        const QString printer = m_printing->printerName();
+        const int answer = m_messages.show(
+            u"A will from this window has gone to the printer%1 and has not been printed.\n\n"
+            u"Yes withdraws it from the printer. No leaves it to print when the printer "
+            u"answers."_s.arg(printer.isEmpty() ? QString() : u" \"%1\""_s.arg(printer)),
+            MessageStyle::YesNoQuestionNoDefault, withdrawOnCloseTitle.toString());
+        // The printing may have ended while the question was open; it has
+        // said how.
+        if (m_printing && answer == MessageAnswer::Yes) {
+            QEventLoop withdrawn;
+            std::optional<PrintOutcome> outcome;
+            connect(m_printing, &WillPrinting::finished, &withdrawn, [&](PrintOutcome ended) {
+                outcome = ended;
+                withdrawn.quit();
+            });
+            m_printing->withdraw();
+            withdrawn.exec();
+            // Only a will printed before the withdrawal reached the printer
+            // ends without a word from the printing itself.
+            if (outcome == PrintOutcome::Printed)
+                m_messages.show(u"The will was printed before it could be withdrawn."_s,
+                                MessageStyle::OkExclamation, withdrawOnCloseTitle.toString());
+        } else if (m_printing) {
+            m_printing->leaveToPrint();
+        }
+        m_closing = false;
+    }
+    QWidget::closeEvent(event);
 }
 
 void DataEntryWindow::startPrinting(bool anotherCopy)
@@ -642,6 +727,7 @@ void DataEntryWindow::startPrinting(bool anotherCopy)
     // A copy is the very will that printed, whatever has been typed since.
     m_printing = anotherCopy ? m_printer.printCopy(m_printedDocument, this)
                              : m_printer.printWill(m_row.type, *this, this);
+    connect(m_printing, &WillPrinting::waitingChanged, this, &DataEntryWindow::setWillWaits);
     connect(m_printing, &WillPrinting::finished, this, [this, anotherCopy](PrintOutcome outcome) {
         if (!anotherCopy)
             m_printedDocument = m_printing->document();
@@ -652,8 +738,9 @@ void DataEntryWindow::startPrinting(bool anotherCopy)
 
 void DataEntryWindow::printed(PrintOutcome outcome, bool anotherCopy)
 {
-    // The copy asked for ends the print flow; the window stays open.
-    if (anotherCopy)
+    // The copy asked for ends the print flow; the window stays open. A
+    // window being closed offers no copy.
+    if (anotherCopy || m_closing)
         return;
     // Another copy is offered only of a will that was printed. Where that is
     // not known, No is the answer that cannot print a second will by mistake.

@@ -13,6 +13,7 @@
 
 class QLineEdit;
 class QPlainTextEdit;
+class QShortcut;
 class QTextEdit;
 class PaperSource;
 class PaperView;
@@ -37,6 +38,12 @@ public:
     static constexpr QStringView startAfreshPrompt
         = u"Empty every box in every open window, to start another will? What you typed "
           u"will be forgotten.";
+    /// The help line and the view say it while a will of the window waits at
+    /// the printer.
+    static constexpr QStringView waitingNote
+        = u"A will is waiting at the printer: Withdraw (Alt+W)";
+    /// Asked when the window closes with a will of it still at the printer.
+    static constexpr QStringView withdrawOnCloseTitle = u"Withdraw The Waiting Will?";
 
     /// With a paper source, the window has a view of its will beside it, from
     /// its opening on; F2 closes and opens it again.
@@ -57,6 +64,9 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    /// With a will still at the printer, asks first whether to withdraw it or
+    /// leave it to print, and does which.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     /// What moving the mouse over a control does to the hover box.
@@ -84,6 +94,7 @@ private:
     void print();
     void startPrinting(bool anotherCopy);
     void printed(PrintOutcome outcome, bool anotherCopy);
+    void setWillWaits(bool waits);
 
     const WillTypeRow &m_row;
     WillParticularsModel &m_particulars;
@@ -91,6 +102,9 @@ private:
     WindowMessages m_messages; ///< every message of this window stands over it
     WillPrinter &m_printer;
     QPointer<WillPrinting> m_printing; ///< the printing under way, if any
+    bool m_willWaits = false; ///< its will waits at the printer
+    bool m_closing = false; ///< asking about, or withdrawing, the will as the window closes
+    QShortcut *m_withdraw = nullptr;
     QByteArray m_printedDocument; ///< the will as the last printing sent it, for its copies
     PaperSource *m_paper;
     QPointer<PaperView> m_view;

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -103,7 +104,8 @@ PaperView::PaperView(const WillTypeRow &row, const WillParticularsModel &particu
     auto *readable = new QToolButton(this);
     readable->setText(u"&Readable"_s);
     auto *fitWidth = new QToolButton(this);
-    fitWidth->setText(u"Fit &Width"_s);
+    // Alt+W is kept for withdrawing a waiting will, as in the data-entry window.
+    fitWidth->setText(u"Fit W&idth"_s);
     auto *fitPage = new QToolButton(this);
     fitPage->setText(u"Fit &Page"_s);
     auto *actual = new QToolButton(this);
@@ -129,6 +131,9 @@ PaperView::PaperView(const WillTypeRow &row, const WillParticularsModel &particu
     afresh->setToolTip(u"Empty every box in every open window, to make another will (Alt+A)"_s);
     connect(afresh, &QToolButton::clicked, this, &PaperView::startAfreshRequested);
     tools->addWidget(afresh);
+    auto *withdraw = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_W), this);
+    withdraw->setContext(Qt::WindowShortcut);
+    connect(withdraw, &QShortcut::activated, this, &PaperView::withdrawRequested);
 
     m_scroll->setObjectName(u"pages"_s);
     m_scroll->setWidget(m_pages);
@@ -425,7 +430,15 @@ void PaperView::updateStatus()
         status += u"   \u2014   "_s + NoFixedPitchFace().message();
     if (!m_layout.paperFault.isEmpty())
         status += u"   \u2014   "_s + m_layout.paperFault;
+    if (!m_waiting.isEmpty())
+        status = m_waiting + u"   \u2014   "_s + status;
     m_status->setText(status);
+}
+
+void PaperView::setWaiting(const QString &note)
+{
+    m_waiting = note;
+    updateStatus();
 }
 
 void PaperView::placeBeside(bool moveWindow)

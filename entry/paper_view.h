@@ -66,10 +66,15 @@ public:
     void follow(std::optional<Particular> particular);
     /// Particulars typed for another will type, marked on their lines.
     void setCarried(const QList<Particular> &carried);
+    /// Says first in the status line what the view's data-entry window has
+    /// waiting at the printer; an empty note says nothing.
+    void setWaiting(const QString &note);
 
 signals:
     /// The person asked to empty every box and start a new will.
     void startAfreshRequested();
+    /// Alt+W, which withdraws a will of the window waiting at the printer.
+    void withdrawRequested();
 
 protected:
     bool event(QEvent *event) override;
@@ -100,6 +105,7 @@ private:
     bool m_layoutDue = false; ///< laid out as the view is first exposed
     QPageLayout m_page;
     QString m_assumed; ///< which paper was assumed and why, or nothing
+    QString m_waiting; ///< what waits at the printer, or nothing
     PaperLayout m_layout;
     QList<ComposedPage> m_composed;
     QList<PaperMark> m_marks;

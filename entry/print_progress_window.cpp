@@ -39,33 +39,51 @@ PrintProgressWindow::PrintProgressWindow(QWidget *over)
 
     // Waiting keeps the will in the queue: only the window goes.
     connect(m_wait, &QPushButton::clicked, this, &QDialog::hide);
-    connect(m_withdraw, &QPushButton::clicked, this, [this] {
-        m_wait->setEnabled(false);
-        m_withdraw->setEnabled(false);
-        m_text->setText(u"Withdrawing the will from the printer\u2026"_s);
-        emit withdrawRequested();
-    });
+    connect(m_withdraw, &QPushButton::clicked, this, &PrintProgressWindow::withdraw);
+}
+
+void PrintProgressWindow::withdraw()
+{
+    if (!m_withdraw->isEnabled())
+        return;
+    m_wait->setEnabled(false);
+    m_withdraw->setEnabled(false);
+    m_text->setText(u"Withdrawing the will from the printer\u2026"_s);
+    emit withdrawRequested();
 }
 
 void PrintProgressWindow::showStage(PrintJob::Stage stage, const QString &printerMessage)
 {
     const bool trouble = stage == PrintJob::Stage::PrinterInTrouble;
+    // Only what the print server has said: a will in the queue is waiting,
+    // and the printer's own words are shown the moment they are known.
+    QString text;
     switch (stage) {
     case PrintJob::Stage::FindingPrinter:
     case PrintJob::Stage::Sending:
-        m_text->setText(u"Sending the will to the printer\u2026"_s);
+        text = u"Sending the will to the printer\u2026"_s;
+        break;
+    case PrintJob::Stage::Queued:
+        text = u"The will is waiting in the printer's queue\u2026"_s;
         break;
     case PrintJob::Stage::Printing:
-        m_text->setText(u"The printer is printing the will\u2026"_s);
+        text = printerMessage.isEmpty()
+            ? u"The printer is printing the will\u2026"_s
+            : u"The print server is passing the will to the printer\u2026"_s;
         break;
     case PrintJob::Stage::PrinterInTrouble:
-        m_text->setText(u"The printer does not answer: "_s + printerMessage);
+        text = u"The printer does not answer: "_s + printerMessage;
         break;
     }
-    if (!m_withdraw->isEnabled())
-        m_text->setText(u"Withdrawing the will from the printer\u2026"_s);
-    m_wait->setVisible(trouble);
-    m_withdraw->setVisible(trouble);
+    if (!trouble && !printerMessage.isEmpty())
+        text += u"\nThe printer says: "_s + printerMessage;
+    m_text->setText(m_withdraw->isEnabled() ? text
+                                            : u"Withdrawing the will from the printer\u2026"_s);
+    // Once the print server has the will, it can be left to wait or withdrawn.
+    const bool queued
+        = stage != PrintJob::Stage::FindingPrinter && stage != PrintJob::Stage::Sending;
+    m_wait->setVisible(queued);
+    m_withdraw->setVisible(queued);
     adjustSize();
     // News of trouble brings back a window put away with Wait.
     if (trouble && isHidden())

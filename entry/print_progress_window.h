@@ -8,9 +8,9 @@ class QLabel;
 class QPushButton;
 
 /// A small window over a data-entry window that says in words what becomes
-/// of its will while it prints, once printing takes a while. When the printer
-/// is in trouble it offers two choices: wait, which puts the window away until
-/// there is news, or withdraw the will.
+/// of its will while it prints, once printing takes a while. Once the print
+/// server has the will it offers two choices: wait, which puts the window away
+/// until there is news of trouble, or withdraw the will.
 class PrintProgressWindow final : public QDialog {
     Q_OBJECT
 
@@ -21,6 +21,8 @@ public:
 
     /// Shows what the print job is doing now.
     void showStage(PrintJob::Stage stage, const QString &printerMessage);
+    /// Withdraws the will, as its button does; once only.
+    void withdraw();
 
 signals:
     void withdrawRequested();

@@ -18,8 +18,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-/// How long a printing may take before its progress window shows: a will that
-/// is printed at once needs no window coming and going.
+/// How long a will handed to the print server may take before its progress
+/// window shows: a will that is printed at once needs no window coming and
+/// going.
 constexpr std::chrono::milliseconds slowAfter{500};
 
 /// The reference font as it was when the printing started: the window it
@@ -62,7 +63,7 @@ public:
         connect(m_job, &PrintJob::finished, this, &DefaultPrinterPrinting::jobFinished);
         m_slow.setSingleShot(true);
         m_slow.setInterval(slowAfter);
-        connect(&m_slow, &QTimer::timeout, this, &DefaultPrinterPrinting::showProgress);
+        connect(&m_slow, &QTimer::timeout, this, &DefaultPrinterPrinting::slow);
     }
 
     /// Prints the will of a type as it is typed now, once the printer's
@@ -82,7 +83,6 @@ public:
             return;
         }
         m_desktop.pointer.setPointer(PointerShape::Busy);
-        m_slow.start();
         m_job->start();
     }
 
@@ -91,11 +91,53 @@ public:
     {
         setDocument(document);
         m_desktop.pointer.setPointer(PointerShape::Busy);
-        m_slow.start();
         m_job->start();
     }
 
+    QString printerName() const override { return m_job->printerName(); }
+
+    void showProgress() override
+    {
+        if (!handedOver())
+            return;
+        showProgressWindow();
+        m_progress->show();
+        m_progress->raise();
+    }
+
+    void withdraw() override
+    {
+        if (m_ended)
+            return;
+        if (!handedOver()) {
+            m_job->withdraw();
+            return;
+        }
+        showProgressWindow();
+        m_progress->show();
+        m_progress->withdraw();
+    }
+
+    void leaveToPrint() override
+    {
+        if (m_ended)
+            return;
+        // Its window is closing: nothing of this printing shows again but a
+        // message, should the will not print after all.
+        m_left = true;
+        closeProgress();
+        const QString printer = m_job->printerName();
+        m_messages.show(
+            u"The will stays in the queue of the printer \"%1\" and will print when the printer "
+            u"answers. To stop it, cancel the job \"%2\" in the desktop's printer settings or in "
+            u"the printer's queue."_s.arg(printer, QtPrinterPort::jobTitle.toString()),
+            MessageStyle::OkExclamation, leftToPrintTitle.toString());
+    }
+
 private:
+    /// Whether the print server has been asked to take the will.
+    bool handedOver() const { return m_stage != PrintJob::Stage::FindingPrinter && !m_ended; }
+
     void paint(const QPageLayout &page)
     {
         if (!m_will) {
@@ -133,26 +175,49 @@ private:
 
     void progress(PrintJob::Stage stage, const QString &printerMessage)
     {
+        // Only a will the print server has been asked to take may be slow:
+        // whatever is decided before that needs no progress window.
+        if (stage == PrintJob::Stage::Sending && !m_slow.isActive() && !m_progress)
+            m_slow.start();
         m_stage = stage;
         m_printerMessage = printerMessage;
         if (m_progress)
             m_progress->showStage(stage, printerMessage);
         else if (stage == PrintJob::Stage::PrinterInTrouble)
-            showProgress();
+            slow();
     }
 
-    void showProgress()
+    /// The will has taken a while at the print server: its progress window
+    /// shows, and its window hears that it waits.
+    void slow()
     {
-        if (m_ended || m_progress)
+        if (m_ended || m_left || m_progress)
+            return;
+        showProgressWindow();
+        m_progress->show();
+        setWaiting(true);
+    }
+
+    void showProgressWindow()
+    {
+        if (m_progress)
             return;
         m_progress = new PrintProgressWindow(m_window.data());
         connect(m_progress, &PrintProgressWindow::withdrawRequested, m_job, &PrintJob::withdraw);
         m_progress->showStage(m_stage, m_printerMessage);
-        m_progress->show();
+    }
+
+    void setWaiting(bool waiting)
+    {
+        if (m_waiting == waiting)
+            return;
+        m_waiting = waiting;
+        emit waitingChanged(waiting);
     }
 
     void jobFinished(PrintJob::Outcome outcome, const QString &message)
     {
+        setWaiting(false);
         switch (outcome) {
         case PrintJob::Outcome::Printed:
             end(PrintOutcome::Printed);
@@ -191,6 +256,7 @@ private:
     void end(PrintOutcome outcome)
     {
         m_ended = true;
+        setWaiting(false);
         closeProgress();
         m_desktop.pointer.setPointer(PointerShape::Default);
         emit finished(outcome);
@@ -200,6 +266,7 @@ private:
     static constexpr QStringView withdrawnTitle = u"The Will Was Withdrawn";
     static constexpr QStringView mayStillPrintTitle = u"The Will May Still Print";
     static constexpr QStringView paperChangedTitle = u"The Printer's Paper Has Changed";
+    static constexpr QStringView leftToPrintTitle = u"The Will Is Left To Print";
 
     DesktopServices m_desktop;
     WindowMessages m_messages;
@@ -227,6 +294,8 @@ private:
     PrintJob::Stage m_stage = PrintJob::Stage::FindingPrinter;
     QString m_printerMessage;
     bool m_ended = false;
+    bool m_waiting = false;
+    bool m_left = false; ///< left to print by a window that closed
 };
 
 } // namespace

@@ -24,8 +24,24 @@ public:
     /// of it sends again.
     const QByteArray &document() const { return m_document; }
 
+    /// The name of the printer the will went to, once known.
+    virtual QString printerName() const { return {}; }
+    /// Shows the window that follows the will again, with its choices, once
+    /// the print server has the will.
+    virtual void showProgress() { }
+    /// Withdraws the will from the printer; the printing ends as a
+    /// withdrawal does.
+    virtual void withdraw() { }
+    /// Leaves the will to print when the printer answers, telling the user
+    /// so and how to stop it.
+    virtual void leaveToPrint() { }
+
 signals:
     void finished(PrintOutcome outcome);
+    /// The will has begun or stopped waiting at the printer: it was handed to
+    /// the print server and has taken a while, and it waits until it is
+    /// printed or withdrawn.
+    void waitingChanged(bool waiting);
 
 protected:
     void setDocument(QByteArray document) { m_document = std::move(document); }

@@ -80,6 +80,15 @@ QWidget *WillWindows::openWindow(WillType type) const
     return found == m_windows.end() ? nullptr : found->second.data();
 }
 
+bool WillWindows::closeEach()
+{
+    for (auto &[type, window] : m_windows) {
+        if (window && !window->close())
+            return false;
+    }
+    return true;
+}
+
 void WillWindows::closeAll()
 {
     for (auto &[type, window] : m_windows) {

@@ -32,6 +32,9 @@ public:
     QWidget *openWindow(WillType type) const;
     /// Closes every open window; used when the program ends.
     void closeAll();
+    /// Closes every open window as the user would, each asking first what it
+    /// must; false if one stays open.
+    bool closeEach();
 
 private:
     class KeyboardHome;

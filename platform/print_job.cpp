@@ -171,8 +171,13 @@ void PrintJob::Worker::run(PrintJob *job)
             case Status::State::Stopped:
                 break;
             }
+            // The printer's words are passed on as soon as the server has them;
+            // a job the server has not taken up is never said to be printing.
             const QString words = trouble(status, Clock::now() - queued);
-            const std::pair now{words.isEmpty() ? Stage::Printing : Stage::PrinterInTrouble, words};
+            const Stage stage = !words.isEmpty()          ? Stage::PrinterInTrouble
+                : status.state == Status::State::Printing ? Stage::Printing
+                                                          : Stage::Queued;
+            const std::pair now{stage, words.isEmpty() ? status.printerMessage : words};
             if (told != now) {
                 report(now.first, now.second);
                 told = now;

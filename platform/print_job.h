@@ -37,7 +37,8 @@ public:
     enum class Stage {
         FindingPrinter, ///< opening the default queue
         Sending, ///< handing the will over
-        Printing, ///< queued or printing, nothing wrong known
+        Queued, ///< in the queue, not yet taken up by the print server; nothing wrong known
+        Printing, ///< taken up by the print server and on its way to the printer
         PrinterInTrouble, ///< queued but not printing: the printer is stopped, held or unreachable
     };
     Q_ENUM(Stage)
@@ -64,8 +65,9 @@ public:
 
 signals:
     void paperKnown(const QPageLayout &page);
-    /// What the job is doing now; for a printer in trouble, the printer's own
-    /// words, where it gave any.
+    /// What the job is doing now, with the printer's own words about itself
+    /// or this job as the print server has them now, where it gave any; for a
+    /// printer in trouble, what the trouble is.
     void progress(PrintJob::Stage stage, const QString &printerMessage);
     void finished(PrintJob::Outcome outcome, const QString &message);
 

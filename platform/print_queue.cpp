@@ -481,8 +481,13 @@ DefaultQueue::JobStatus DefaultQueue::status(int job, std::chrono::milliseconds 
     JobStatus status;
     for (;;) {
         ipp_t *response
-            = session.ask(IPP_OP_GET_JOB_ATTRIBUTES, job, {"job-state", "job-state-reasons"});
+            = session.ask(IPP_OP_GET_JOB_ATTRIBUTES, job,
+                          {"job-state", "job-state-reasons", "job-printer-state-message"});
         if (response != nullptr) {
+            QString jobMessage;
+            if (ipp_attribute_t *message
+                = ippFindAttribute(response, "job-printer-state-message", IPP_TAG_TEXT))
+                jobMessage = QString::fromUtf8(ippGetString(message, 0, nullptr)).trimmed();
             ipp_attribute_t *state = ippFindAttribute(response, "job-state", IPP_TAG_ENUM);
             switch (state != nullptr ? ippGetInteger(state, 0) : 0) {
             case IPP_JSTATE_PENDING:
@@ -512,6 +517,10 @@ DefaultQueue::JobStatus DefaultQueue::status(int job, std::chrono::milliseconds 
             }
             ippDelete(response);
             session.readPrinter(status);
+            // What the printer said while it had this job, where it says
+            // nothing of itself now.
+            if (status.printerMessage.isEmpty())
+                status.printerMessage = jobMessage;
             return status;
         }
         if (cupsLastError() == IPP_STATUS_ERROR_NOT_FOUND) {

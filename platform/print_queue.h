@@ -39,7 +39,8 @@ public:
         };
         State state = State::Waiting;
         bool printerStopped = false;
-        /// The printer's own words about its state, as the print system shows them.
+        /// The printer's own words about its state, as the print system shows
+        /// them; where it says nothing now, what it last said with the job.
         QString printerMessage;
         /// The print system's reasons for the printer's state that report a
         /// fault ("media-jam-error", "offline-report"), "none" left out.

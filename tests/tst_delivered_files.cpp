@@ -3,6 +3,7 @@
 #include "main_menu.h"
 #include "main_menu_table.h"
 #include "qt_desktop.h"
+#include "will_particulars_model.h"
 #include "will_windows.h"
 
 #include "help_viewer.h"
@@ -128,9 +129,10 @@ void tst_DeliveredFiles::startUpFromAnotherDirectoryFindsTheFiles()
     ProgramDirectoryAt directories(QStringLiteral(QUILLMERE_PROGRAM_DIR));
     QtPictureLoader pictures;
     WillWindows windows([](WillType) { return new QWidget; });
+    WillParticularsModel particulars;
     MainMenu menu(
         {fakes.screen, fakes.pointer, fakes.messages, fakes.launcher, pictures, directories},
-        windows);
+        windows, particulars);
 
     menu.load();
 
@@ -149,9 +151,10 @@ void tst_DeliveredFiles::aMissingPictureFailsNamingIt()
     ProgramDirectoryAt directories(programDirectory.path());
     QtPictureLoader pictures;
     WillWindows windows([](WillType) { return new QWidget; });
+    WillParticularsModel particulars;
     MainMenu menu(
         {fakes.screen, fakes.pointer, fakes.messages, fakes.launcher, pictures, directories},
-        windows);
+        windows, particulars);
     try {
         menu.load();
         QFAIL("start-up did not fail");

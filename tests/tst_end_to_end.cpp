@@ -205,6 +205,9 @@ void tst_EndToEnd::cleanupTestCase()
         // File > Exit, from the keyboard.
         xdotool({u"windowfocus"_s, u"--sync"_s, m_mainWindow});
         xdotool({u"key"_s, u"--delay"_s, u"60"_s, u"alt+f"_s, u"Return"_s});
+        // What was typed is forgotten on Yes to the question that asks so.
+        if (!m_program.waitForFinished(2000))
+            xdotool({u"key"_s, u"--delay"_s, u"60"_s, u"alt+y"_s});
         QVERIFY(m_program.waitForFinished(15000));
         QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(m_program.exitCode(), 0);

@@ -79,7 +79,8 @@ void tst_HiDpi::mainWindow()
 {
     FakeDesktop desktop;
     WillWindows windows([](WillType) { return new QWidget; });
-    MainMenu menu(desktop.services(), windows);
+    WillParticularsModel particulars;
+    MainMenu menu(desktop.services(), windows, particulars);
     menu.show();
     QVERIFY(QTest::qWaitForWindowExposed(&menu));
     // The picture and the two big digits reach a pixel past the window's edge

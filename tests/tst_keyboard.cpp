@@ -248,7 +248,7 @@ void tst_Keyboard::init()
         return new DataEntryWindow(catalogueRow(type), *m_particulars, m_desktop->services(),
                                    *m_printer, m_paper);
     });
-    m_menu = new MainMenu(desktop, *m_windows);
+    m_menu = new MainMenu(desktop, *m_windows, *m_particulars);
     m_menu->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_menu));
     // As the user's first click into it gives it the keyboard where no window

@@ -2,6 +2,7 @@
 #include "main_menu.h"
 #include "program_icon.h"
 #include "twips.h"
+#include "will_particulars_model.h"
 #include "will_windows.h"
 
 #include <QAction>
@@ -32,6 +33,8 @@ private slots:
     void launchItemsHandOverTheirCommandLine();
     void aFailedLaunchIsReportedAndTheProgramGoesOn();
     void exitClosesEveryWindow();
+    void endingAsksOnlyWithSomethingTyped_data();
+    void endingAsksOnlyWithSomethingTyped();
     void window();
     void labels_data();
     void labels();
@@ -45,6 +48,7 @@ private:
     FakeDesktop *m_desktop = nullptr;
     QList<WillType> m_shown;
     WillWindows *m_windows = nullptr;
+    WillParticularsModel *m_particulars = nullptr;
     MainMenu *m_menu = nullptr;
 };
 
@@ -56,13 +60,15 @@ void tst_MainMenu::init()
         m_shown << type;
         return new QWidget;
     });
-    m_menu = new MainMenu(m_desktop->services(), *m_windows);
+    m_particulars = new WillParticularsModel;
+    m_menu = new MainMenu(m_desktop->services(), *m_windows, *m_particulars);
 }
 
 void tst_MainMenu::cleanup()
 {
     delete m_menu;
     delete m_windows;
+    delete m_particulars;
     delete m_desktop;
 }
 
@@ -215,6 +221,59 @@ void tst_MainMenu::exitClosesEveryWindow()
     item(u"ExitMenu"_s)->trigger();
     QVERIFY(!m_menu->isVisible());
     QCOMPARE(m_windows->openWindow(WillType::WifeSimple), nullptr);
+}
+
+void tst_MainMenu::endingAsksOnlyWithSomethingTyped_data()
+{
+    QTest::addColumn<QString>("how"); ///< "exit": File > Exit; "close": the window's close button
+    QTest::addColumn<QString>("typed"); ///< into the executor's box, or nothing
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("ends");
+
+    QTest::newRow("Exit, nothing typed") << u"exit"_s << QString() << 0 << true;
+    QTest::newRow("close button, nothing typed") << u"close"_s << QString() << 0 << true;
+    QTest::newRow("Exit, a name typed, No")
+        << u"exit"_s << u"Bo Lee"_s << MessageAnswer::No << false;
+    QTest::newRow("close button, a space typed, No")
+        << u"close"_s << u" "_s << MessageAnswer::No << false;
+    QTest::newRow("Exit, a name typed, Yes")
+        << u"exit"_s << u"Bo Lee"_s << MessageAnswer::Yes << true;
+    QTest::newRow("close button, a name typed, Yes")
+        << u"close"_s << u"Bo Lee"_s << MessageAnswer::Yes << true;
+}
+
+void tst_MainMenu::endingAsksOnlyWithSomethingTyped()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, typed);
+    QFETCH(int, answer);
+    QFETCH(bool, ends);
+    // GIVEN the main window and a data-entry window, with or without
+    // something typed into the record
+    m_menu->show();
+    m_windows->show(WillType::HusbandChildren);
+    m_particulars->write(Particular::AlternateExecutor, typed);
+    m_desktop->messages.answers = {answer};
+
+    // WHEN the program is ended from the main window
+    if (how == u"exit"_s)
+        item(u"ExitMenu"_s)->trigger();
+    else
+        m_menu->close();
+
+    // THEN it asks first only when something typed would be forgotten, with
+    // No the default, and ends only on Yes
+    if (typed.isEmpty()) {
+        QVERIFY(m_desktop->messages.shown.isEmpty());
+    } else {
+        QCOMPARE(m_desktop->messages.shown.size(), 1);
+        const auto &asked = m_desktop->messages.shown.first();
+        QCOMPARE(asked.prompt, u"Close Quillmere 96? What you typed will be forgotten."_s);
+        QCOMPARE(asked.style, MessageStyle::YesNoQuestionNoDefault);
+        QCOMPARE(asked.owner, m_menu);
+    }
+    QCOMPARE(m_menu->isVisible(), !ends);
+    QCOMPARE(m_windows->openWindow(WillType::HusbandChildren) == nullptr, ends);
 }
 
 void tst_MainMenu::window()

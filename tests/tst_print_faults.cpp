@@ -15,6 +15,8 @@
 #include "will_windows.h"
 #include "window_platform.h"
 
+#include "main_menu.h"
+#include "paper_view.h"
 #include "print_progress_window.h"
 
 #include <cups/cups.h>
@@ -27,6 +29,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWindow>
 
@@ -204,6 +207,45 @@ QString jobAttribute(int job, const char *name)
     return value;
 }
 
+/// The printer's own words about its state, as the print server has them now.
+QString printerMessage()
+{
+    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC,
+                                HTTP_ENCRYPTION_IF_REQUESTED, 1, 5000, nullptr);
+    if (http == nullptr)
+        return {};
+    ipp_t *request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 "ipp://localhost/printers/quillmere-test");
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
+                 "printer-state-message");
+    ipp_t *response = cupsDoRequest(http, request, "/");
+    QString message;
+    if (ipp_attribute_t *attribute = response != nullptr
+            ? ippFindAttribute(response, "printer-state-message", IPP_TAG_TEXT)
+            : nullptr)
+        message = QString::fromUtf8(ippGetString(attribute, 0, nullptr)).trimmed();
+    ippDelete(response);
+    httpClose(http);
+    return message;
+}
+
+/// Notes every progress window that is shown, however briefly.
+class ProgressShown : public QObject {
+public:
+    ProgressShown() { qApp->installEventFilter(this); }
+    ~ProgressShown() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && qobject_cast<PrintProgressWindow *>(watched))
+            ++count;
+        return false;
+    }
+};
+
 /// Hands the keyboard to each window as it appears, as a compositor with a
 /// keyboard does; on Wayland only the compositor may, and the headless one
 /// has none to hand. Windows shown without taking the keyboard keep away.
@@ -250,6 +292,11 @@ private slots:
     void theWillIsTakenWhenPrintIsPressed();
     void aCopyIsTheSameWillAndOnlyItsWindowAnswers();
     void printNeverSendsAPaperTheViewDidNotShow();
+    void thePrintersWordsAreShownAtOnce_data();
+    void thePrintersWordsAreShownAtOnce();
+    void aWaitingWillStaysInSight();
+    void closingWithAWillAtThePrinterAsks_data();
+    void closingWithAWillAtThePrinterAsks();
 
 private:
     QWidget *windowWithEverythingTyped();
@@ -577,9 +624,11 @@ void tst_PrintFaults::whatWasTypedIsRefusedAtTheWindow()
     const QStringList documentsBefore = m_server.jobDocuments();
     m_server.forgetJob();
 
-    // WHEN Print is pressed
+    // WHEN Print is pressed, and the refusal read for a while
     MessageBoxAnswerer answerer;
     answerer.keys = {{PrintRun::refusalTitle.toString(), Qt::Key_Return}};
+    answerer.readForMs = 1500;
+    ProgressShown progress;
     pressPrint(window);
     waitForTheEnd(answerer);
 
@@ -589,6 +638,7 @@ void tst_PrintFaults::whatWasTypedIsRefusedAtTheWindow()
     QCOMPARE(answerer.seen.first().title, u"This Will Cannot Be Printed Yet"_s);
     QVERIFY2(answerer.seen.first().text.startsWith(told), qPrintable(answerer.seen.first().text));
     QCOMPARE(answerer.seen.first().window, window);
+    QCOMPARE(progress.count, 0); // no progress window, not even for a moment
     QCOMPARE(m_server.jobDocuments(), documentsBefore);
     QVERIFY(!QFile::exists(m_server.jobFile()));
     QCOMPARE(m_windows->openWindow(WillType::WifeChildren), window);
@@ -1037,6 +1087,197 @@ void tst_PrintFaults::printNeverSendsAPaperTheViewDidNotShow()
     QCOMPARE(pages.size(), 3);
     QCOMPARE(QSizeF(pages.first().width, pages.first().height),
              QPageSize(QPageSize::Letter).size(QPageSize::Point));
+}
+
+void tst_PrintFaults::thePrintersWordsAreShownAtOnce_data()
+{
+    QTest::addColumn<bool>("behindAnother"); ///< another job holds the printer first
+
+    QTest::newRow("the will alone, taken up by the print server") << false;
+    QTest::newRow("the will queued behind another job") << true;
+}
+
+void tst_PrintFaults::thePrintersWordsAreShownAtOnce()
+{
+    QFETCH(bool, behindAnother);
+    // GIVEN a printer that cannot be reached, perhaps already busy trying to
+    // print another job
+    NetworkPrinter printer;
+    QWidget *window = windowPrintingTo(printer);
+    QVERIFY(window != nullptr);
+    const QString queue = QString::fromLatin1(PrintServer::queue);
+    if (behindAnother) {
+        QVERIFY(m_server.run(u"lp"_s, {u"-d"_s, queue, u"-o"_s, u"raw"_s, m_server.driver()}));
+        QTRY_VERIFY_WITH_TIMEOUT(!printerMessage().isEmpty(), 30000);
+    }
+    MessageBoxAnswerer answerer;
+    answerer.keys = {{u"The Will Was Withdrawn"_s, Qt::Key_Return}};
+
+    // WHEN the will is printed
+    QStringList said;
+    QTimer look;
+    look.setInterval(20);
+    connect(&look, &QTimer::timeout, this, [&] {
+        auto *progress = window->findChild<PrintProgressWindow *>();
+        if (progress == nullptr || !progress->isVisible())
+            return;
+        const QString text = progress->findChild<QLabel *>(u"progressText"_s)->text();
+        if (said.isEmpty() || said.last() != text)
+            said << text;
+    });
+    look.start();
+    pressPrint(window);
+
+    // THEN the progress window gives the printer's words within two seconds
+    // of the print server having them, and a will the server has not taken
+    // up is never said to be printing
+    QTRY_VERIFY_WITH_TIMEOUT(!printerMessage().isEmpty(), 30000);
+    const QString words = printerMessage();
+    QTRY_VERIFY_WITH_TIMEOUT(progressShowing(window, words), 2000);
+    if (behindAnother) {
+        QVERIFY(progressShowing(window, u"The will is waiting in the printer's queue"_s));
+        QTest::qWait(1000);
+        for (const QString &text : std::as_const(said))
+            QVERIFY2(!text.contains(u"printing"_s), qPrintable(text));
+    }
+    QVERIFY(answerer.seen.isEmpty());
+
+    // AND the will can be withdrawn from its window at once
+    auto *withdraw = progressShowing(window, words)->findChild<QPushButton *>(u"withdraw"_s);
+    QVERIFY(withdraw->isVisible());
+    QTest::mouseClick(withdraw, Qt::LeftButton);
+    waitForTheEnd(answerer);
+    QCOMPARE(answerer.seen.first().title, u"The Will Was Withdrawn"_s);
+    QCOMPARE(activeJobs().size(), behindAnother ? 1 : 0);
+}
+
+void tst_PrintFaults::aWaitingWillStaysInSight()
+{
+    // GIVEN a window, with the view of its will beside it, printing to a
+    // printer that cannot be reached
+    NetworkPrinter printer;
+    QVERIFY(m_server.run(
+        u"lpadmin"_s,
+        {u"-p"_s, QString::fromLatin1(PrintServer::queue), u"-v"_s, printer.device()}));
+    DefaultPaper paper;
+    delete m_windows;
+    delete m_printer;
+    m_printer = new DefaultPrinterWillPrinter(m_desktop->services(), *m_particulars, &paper);
+    m_windows = new WillWindows(
+        willWindowFactory(m_desktop->services(), *m_particulars, *m_printer, &paper));
+    auto *window = qobject_cast<DataEntryWindow *>(windowWithEverythingTyped());
+    QVERIFY(window != nullptr);
+    QTRY_VERIFY(window->paperView() != nullptr);
+    auto *status = window->paperView()->findChild<QLabel *>(u"status"_s);
+    // Laid out: the page the box with the keyboard is on.
+    QTRY_VERIFY2(status->text().startsWith(u"Page "_s), qPrintable(status->text()));
+    auto *help = window->findChild<QTextEdit *>(u"Help"_s);
+    MessageBoxAnswerer answerer;
+    answerer.keys = {{u"The Will Was Withdrawn"_s, Qt::Key_Return}};
+    const QString note = u"A will is waiting at the printer: Withdraw (Alt+W)"_s;
+
+    // WHEN the will is printed, and Wait pressed once it is queued
+    pressPrint(window);
+    QTRY_VERIFY_WITH_TIMEOUT(progressShowing(window, u"The printer says"_s), 30000);
+    QTest::mouseClick(progressShowing(window, QString())->findChild<QPushButton *>(u"wait"_s),
+                      Qt::LeftButton);
+    QVERIFY(!progressShowing(window, QString()));
+
+    // THEN the window's help line and the view's status line say that it waits
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->toPlainText(), note);
+    QVERIFY2(status->text().startsWith(note), qPrintable(status->text()));
+
+    // WHEN Print is pressed again, the progress window comes back, with its
+    // choices, and no second will is sent
+    pressPrint(window);
+    QVERIFY(progressShowing(window, QString()));
+    QVERIFY(
+        progressShowing(window, QString())->findChild<QPushButton *>(u"withdraw"_s)->isVisible());
+    QTest::qWait(1000);
+    QCOMPARE(activeJobs().size(), 1);
+    QTest::mouseClick(progressShowing(window, QString())->findChild<QPushButton *>(u"wait"_s),
+                      Qt::LeftButton);
+
+    // AND Alt+W in the window withdraws the will
+    QApplication::setActiveWindow(window);
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    QTest::keyClick(window->findChild<QWidget *>(u"Text3"_s), Qt::Key_W, Qt::AltModifier);
+    waitForTheEnd(answerer, 30000);
+    QCOMPARE(answerer.seen.size(), 1);
+    QCOMPARE(answerer.seen.first().title, u"The Will Was Withdrawn"_s);
+    QCOMPARE(activeJobs(), QStringList());
+    QVERIFY(!help->isVisible() || help->toPlainText() != note);
+    QVERIFY(!status->text().contains(note));
+    QCOMPARE(printer.received.size(), 0);
+}
+
+void tst_PrintFaults::closingWithAWillAtThePrinterAsks_data()
+{
+    QTest::addColumn<bool>("endProgram"); ///< the main window is closed, not the data-entry window
+    QTest::addColumn<Qt::Key>("answer");
+    QTest::addColumn<QString>("told");
+    QTest::addColumn<int>("jobsLeft");
+
+    QTest::newRow("window closed, will withdrawn")
+        << false << Qt::Key_Y << u"The Will Was Withdrawn"_s << 0;
+    QTest::newRow("window closed, Enter leaves the will to print")
+        << false << Qt::Key_Return << u"The Will Is Left To Print"_s << 1;
+    QTest::newRow("program ended, will withdrawn")
+        << true << Qt::Key_Y << u"The Will Was Withdrawn"_s << 0;
+    QTest::newRow("program ended, Enter leaves the will to print")
+        << true << Qt::Key_Return << u"The Will Is Left To Print"_s << 1;
+}
+
+void tst_PrintFaults::closingWithAWillAtThePrinterAsks()
+{
+    QFETCH(bool, endProgram);
+    QFETCH(Qt::Key, answer);
+    QFETCH(QString, told);
+    QFETCH(int, jobsLeft);
+    // GIVEN a will waiting at a printer that cannot be reached, its progress
+    // window put away with Wait
+    NetworkPrinter printer;
+    MainMenu menu(m_desktop->services(), *m_windows, *m_particulars);
+    menu.show();
+    QWidget *window = windowPrintingTo(printer);
+    QVERIFY(window != nullptr);
+    pressPrint(window);
+    QTRY_VERIFY_WITH_TIMEOUT(progressShowing(window, u"The printer says"_s), 30000);
+    QTest::mouseClick(progressShowing(window, QString())->findChild<QPushButton *>(u"wait"_s),
+                      Qt::LeftButton);
+    MessageBoxAnswerer answerer;
+    const QString question = DataEntryWindow::withdrawOnCloseTitle.toString();
+    answerer.keys = {{menu.windowTitle(), Qt::Key_Y}, {question, answer}, {told, Qt::Key_Return}};
+
+    // WHEN the data-entry window is closed, or the program ended from the
+    // main window, as the user does from the window they are in
+    QWidget *from = endProgram ? static_cast<QWidget *>(&menu) : window;
+    QApplication::setActiveWindow(from);
+    QTRY_COMPARE(QApplication::activeWindow(), from);
+    QTimer::singleShot(0, this, [&] {
+        if (endProgram)
+            menu.close();
+        else
+            window->close();
+    });
+
+    // THEN the user is asked first, with No the default, and what was chosen
+    // is done and said
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.seen.size(), endProgram ? 3 : 2, 30000);
+    QTest::qWait(100);
+    const qsizetype asked = endProgram ? 1 : 0;
+    if (endProgram)
+        QCOMPARE(answerer.seen.first().text, MainMenu::closeQuestion.toString());
+    QCOMPARE(answerer.seen.at(asked).title, question);
+    QVERIFY(answerer.seen.at(asked).noIsDefault);
+    QCOMPARE(answerer.seen.at(asked).window, window);
+    QCOMPARE(answerer.seen.at(asked + 1).title, told);
+    QCOMPARE(answerer.seen.size(), asked + 2);
+    QTRY_COMPARE(m_windows->openWindow(WillType::WifeChildren), nullptr);
+    QCOMPARE(menu.isVisible(), !endProgram);
+    QCOMPARE(activeJobs().size(), jobsLeft);
+    QCOMPARE(printer.received.size(), 0);
 }
 
 int main(int argc, char *argv[])

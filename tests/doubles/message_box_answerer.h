@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -21,6 +22,9 @@ public:
     QList<Seen> seen;
     /// The key to answer a box with, by its title; Escape for any other.
     QHash<QString, Qt::Key> keys;
+    /// How long each box stands open before it is answered, as a user takes
+    /// to read it.
+    int readForMs = 0;
 
     MessageBoxAnswerer()
     {
@@ -35,6 +39,12 @@ private:
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (box == nullptr || box == m_answered || !box->isAncestorOf(QApplication::focusWidget()))
             return;
+        if (box != m_reading) {
+            m_reading = box;
+            m_read.start();
+        }
+        if (m_read.elapsed() < readForMs)
+            return;
         m_answered = box;
         seen.append({box->windowTitle(), box->text(), box->icon(),
                      box->parentWidget() != nullptr ? box->parentWidget()->window() : nullptr,
@@ -47,4 +57,6 @@ private:
 
     QTimer m_timer;
     QPointer<QMessageBox> m_answered;
+    QPointer<QMessageBox> m_reading; ///< the box being read, since m_read started
+    QElapsedTimer m_read;
 };
