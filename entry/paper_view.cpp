@@ -458,6 +458,11 @@ void PaperView::placeBeside(bool moveWindow)
     if (const QMargins own = windowHandle()->frameMargins(); !own.isNull()) {
         frameWidth = own.left() + own.right();
         frameHeight = own.top() + own.bottom();
+    } else if (frameHeight > 0) {
+        // A window manager gives the view a full caption, taller than the
+        // small one of a tool window: room for it, so its foot stays on the
+        // screen.
+        frameHeight = std::max(frameHeight, 32);
     }
 
     // What the view needs round its pages: its margins, the scroll area's
