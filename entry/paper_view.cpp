@@ -188,6 +188,10 @@ void PaperView::relayout()
         auto *due = new FirstExposure(this, [this] {
             m_layoutDue = false;
             layOut();
+            // A busy machine may take longer than the platform's own hand-over
+            // to lay a will out: the hand-over is counted from here.
+            if (m_shown.isValid())
+                m_shown.start();
         });
         QTimer::singleShot(0, due, &FirstExposure::fire);
         return;

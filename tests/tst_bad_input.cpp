@@ -137,7 +137,7 @@ void tst_BadInput::aPastedMegabyteIsTakenWhole()
     DataEntryWindow window(catalogueRow(WillType::SingleSiblings), particulars, desktop.services(),
                            unused);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, 30000));
     const QString megabyte = QString(1 << 20, u'M');
     QApplication::clipboard()->setText(megabyte);
     auto *name = window.findChild<QPlainTextEdit *>(u"Text2"_s);

@@ -685,7 +685,7 @@ void tst_DataEntryWindow::copies()
             qInfo("on Wayland only the compositor moves the keyboard between windows: "
                   "its return to the window is not checked");
         else
-            QTRY_COMPARE(QApplication::activeWindow(), window);
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), window, 30000);
     }
     QCOMPARE(m_printer->fontName, u"Courier New"_s);
     QCOMPARE(m_printer->fontSize, 12.0);

@@ -110,7 +110,9 @@ private slots:
 
 private:
     bool xdotool(const QStringList &arguments, QString *output = nullptr);
-    bool waitForFocus(const QString &windowName);
+    /// Waits for a window of the name to have the keyboard; with no time,
+    /// whether it has it now.
+    bool waitForFocus(const QString &windowName, int timeoutMs = 30000);
     void key(const QString &keys) { QVERIFY(xdotool({u"key"_s, u"--delay"_s, u"40"_s, keys})); }
     void typeInto(const QString &text)
     {
@@ -145,14 +147,15 @@ bool tst_EndToEnd::xdotool(const QStringList &arguments, QString *output)
     return true;
 }
 
-bool tst_EndToEnd::waitForFocus(const QString &windowName)
+bool tst_EndToEnd::waitForFocus(const QString &windowName, int timeoutMs)
 {
-    return QTest::qWaitFor(
-        [&] {
-            QString name;
-            return xdotool({u"getwindowfocus"_s, u"getwindowname"_s}, &name) && name == windowName;
-        },
-        30000);
+    const auto focused = [&] {
+        QString name;
+        return xdotool({u"getwindowfocus"_s, u"getwindowname"_s}, &name) && name == windowName;
+    };
+    if (timeoutMs == 0)
+        return focused();
+    return QTest::qWaitFor(focused, timeoutMs);
 }
 
 void tst_EndToEnd::initTestCase()
@@ -205,10 +208,21 @@ void tst_EndToEnd::cleanupTestCase()
         // File > Exit, from the keyboard.
         xdotool({u"windowfocus"_s, u"--sync"_s, m_mainWindow});
         xdotool({u"key"_s, u"--delay"_s, u"60"_s, u"alt+f"_s, u"Return"_s});
-        // What was typed is forgotten on Yes to the question that asks so.
-        if (!m_program.waitForFinished(2000))
+        // What was typed is forgotten on Yes to the question that asks so,
+        // once it has the keyboard: it bears the main window's name, and is
+        // told from it by its window.
+        const bool asked = QTest::qWaitFor(
+            [&] {
+                QString focus;
+                return m_program.state() == QProcess::NotRunning
+                    || (xdotool({u"getwindowfocus"_s}, &focus) && focus != m_mainWindow
+                        && xdotool({u"getwindowname"_s, focus}, &focus)
+                        && focus == u"Quillmere"_s);
+            },
+            60000);
+        if (asked && m_program.state() != QProcess::NotRunning)
             xdotool({u"key"_s, u"--delay"_s, u"60"_s, u"alt+y"_s});
-        QVERIFY(m_program.waitForFinished(15000));
+        QVERIFY(m_program.waitForFinished(60000));
         QCOMPARE(m_program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(m_program.exitCode(), 0);
     }
@@ -297,7 +311,18 @@ void tst_EndToEnd::printFrom(WillType type, const QString &copiesAnswer)
         return;
     typeParticulars(type);
     key(u"space"_s); // Tab after the year lands on Print
-    QVERIFY(waitForFocus(u"Copies"_s));
+    // A queue given another paper just now may not yet have been asked by
+    // the view: then Print says so, sends nothing, and prints on the new
+    // paper when pressed again from where the keyboard is put back.
+    const QString changed = u"The Printer's Paper Has Changed"_s;
+    QVERIFY(QTest::qWaitFor([&] { return waitForFocus(u"Copies"_s, 0) || waitForFocus(changed, 0); },
+                            30000));
+    if (waitForFocus(changed, 0)) {
+        key(u"Return"_s);
+        QVERIFY(waitForFocus(catalogueRow(type).caption.toString()));
+        key(u"space"_s);
+        QVERIFY(waitForFocus(u"Copies"_s));
+    }
     key(copiesAnswer);
 }
 

@@ -397,7 +397,7 @@ void tst_HelpViewer::init()
     QVERIFY(m_viewer->open(m_helpFile));
     m_viewer->show();
     m_viewer->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_viewer.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_viewer.get(), 30000));
     browser()->setFocus();
 }
 
@@ -607,7 +607,7 @@ void tst_HelpViewer::aPageNestedTooDeeplyIsRefused()
     HelpViewer viewer;
     QCOMPARE(viewer.open(fileName), shown);
     viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer, 30000));
     auto *text = viewer.findChild<QTextBrowser *>(u"helpText"_s);
     drawWhole(text->document());
 
@@ -648,7 +648,7 @@ void tst_HelpViewer::picturesAreReadNoFurtherThanTheirBounds()
     HelpViewer viewer;
     QVERIFY(viewer.open(page));
     viewer.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer, 30000));
     drawWhole(viewer.findChild<QTextBrowser *>(u"helpText"_s)->document());
 
     QCOMPARE_LT(bytesRead() - before, bound);

@@ -82,7 +82,7 @@ void tst_HiDpi::mainWindow()
     WillParticularsModel particulars;
     MainMenu menu(desktop.services(), windows, particulars);
     menu.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    QVERIFY(QTest::qWaitForWindowExposed(&menu, 30000));
     // The picture and the two big digits reach a pixel past the window's edge
     // by their own layout; what they show is checked below.
     checkNothingClipped(&menu, {u"wall1"_s, u"Label6"_s, u"Label7"_s});
@@ -111,7 +111,7 @@ void tst_HiDpi::dataEntryWindows()
     NoPrinting printer;
     DataEntryWindow window(catalogueRow(type), particulars, desktop.services(), printer);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, 30000));
     checkNothingClipped(&window);
 }
 
@@ -135,7 +135,7 @@ void tst_HiDpi::paperView()
     QTRY_VERIFY(window.paperView() != nullptr);
     PaperView *view = window.paperView();
     QTRY_VERIFY(!view->layout().pages.isEmpty());
-    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QVERIFY(QTest::qWaitForWindowExposed(view, 30000));
     checkNothingClipped(view);
     // Painted at the screen's own density: a picture of it has as many
     // pixels as the screen shows, none blown up.

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -162,6 +163,30 @@ bool type(const QString &text)
 /// What a person waits before typing on, once a window has come or gone.
 void settle() { QTest::qWait(600); }
 
+/// Waits, as long as a busy desktop may take, for a window to have the
+/// keyboard and keep it past the moment a person waits; keys typed before
+/// then may truthfully go elsewhere.
+bool settledIn(QWidget *window)
+{
+    const auto active = [window] { return window->isActiveWindow(); };
+    if (!QTest::qWaitFor(active, 30000))
+        return false;
+    settle();
+    return QTest::qWaitFor(active, 30000);
+}
+
+/// On a Wayland compositor with a seat, whether the keyboard is in no window
+/// of the program once a window has gone, waited for as long as a busy
+/// compositor may take to hand it to the window meant instead.
+bool keyboardLeftNowhere(QWidget *meant)
+{
+    if (QGuiApplication::platformName() != u"wayland"_s)
+        return false;
+    if (QTest::qWaitFor([meant] { return meant->isActiveWindow(); }, 10000))
+        return false;
+    return QGuiApplication::focusWindow() == nullptr;
+}
+
 /// Answers each real box with a key, typed as a person does once the box
 /// has the keyboard. A box still open well after its key (the key went
 /// elsewhere) is closed, so that the test fails instead of waiting for good.
@@ -250,12 +275,11 @@ void tst_Keyboard::init()
     });
     m_menu = new MainMenu(desktop, *m_windows, *m_particulars);
     m_menu->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_menu));
+    QVERIFY(QTest::qWaitForWindowExposed(m_menu, 30000));
     // As the user's first click into it gives it the keyboard where no window
     // manager or compositor does.
     m_menu->activateWindow();
-    QTRY_VERIFY(m_menu->isActiveWindow());
-    settle();
+    QVERIFY(settledIn(m_menu));
 }
 
 void tst_Keyboard::cleanup()
@@ -272,15 +296,21 @@ DataEntryWindow *tst_Keyboard::openWindow(WillType type)
 {
     m_windows->show(type);
     auto *window = static_cast<DataEntryWindow *>(m_windows->openWindow(type));
-    if (!QTest::qWaitForWindowExposed(window))
+    if (!QTest::qWaitForWindowExposed(window, 30000))
         return nullptr;
     // The view opens beside the window a moment after it.
-    if (!QTest::qWaitFor([window] {
-            return window->paperView() != nullptr && window->paperView()->windowHandle() != nullptr
-                && window->paperView()->windowHandle()->isExposed();
-        }))
+    if (!QTest::qWaitFor(
+            [window] {
+                return window->paperView() != nullptr
+                    && window->paperView()->windowHandle() != nullptr
+                    && window->paperView()->windowHandle()->isExposed();
+            },
+            30000))
         return nullptr;
-    settle();
+    // The keyboard is the window's once the desktop has given it: the window
+    // asks, and the window manager or compositor takes its time.
+    if (!settledIn(window))
+        qWarning("the new window did not get the keyboard within 30 s");
     return window;
 }
 
@@ -331,9 +361,11 @@ void tst_Keyboard::backWhereItWasAfterABox()
     QTRY_COMPARE(answerer.answered, 1);
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     settle();
-    if (QGuiApplication::platformName() == u"wayland"_s && QGuiApplication::focusWindow() == nullptr)
+    QWidget *meant = closes ? static_cast<QWidget *>(m_menu) : window;
+    if (keyboardLeftNowhere(meant))
         QSKIP("this compositor gives the keyboard to no window once a window of the program "
               "goes, and lets no program take it back: the user clicks into the window");
+    QTRY_VERIFY_WITH_TIMEOUT(meant->isActiveWindow(), 30000);
 
     // THEN typing goes on where it was: in the box, or, once the window has
     // closed, in the main window, whose menu opens with Alt+C
@@ -362,17 +394,19 @@ void tst_Keyboard::backInTheWindowAfterWait()
     auto *progress = new PrintProgressWindow(window);
     progress->showStage(PrintJob::Stage::PrinterInTrouble, u"The printer does not answer."_s);
     progress->show();
-    QVERIFY(QTest::qWaitForWindowExposed(progress));
+    QVERIFY(QTest::qWaitForWindowExposed(progress, 30000));
     progress->activateWindow();
-    QTRY_VERIFY(progress->isActiveWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(progress->isActiveWindow(), 30000);
 
     // WHEN the user puts it away with Wait
     QVERIFY(press(QKeySequence(Qt::ALT | Qt::Key_W)));
     QTRY_VERIFY(progress->isHidden());
     settle();
-    if (QGuiApplication::platformName() == u"wayland"_s && QGuiApplication::focusWindow() == nullptr)
+    if (keyboardLeftNowhere(window))
         QSKIP("this compositor gives the keyboard to no window once a window of the program "
               "goes, and lets no program take it back: the user clicks into the window");
+
+    QTRY_VERIFY_WITH_TIMEOUT(window->isActiveWindow(), 30000);
 
     // THEN typing goes on in the box
     QVERIFY(type(u" Lee"_s));
@@ -390,9 +424,10 @@ void tst_Keyboard::backInTheMainWindowAfterABoxOfItsOwn()
     QTRY_COMPARE(answerer.answered, 1);
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     settle();
-    if (QGuiApplication::platformName() == u"wayland"_s && QGuiApplication::focusWindow() == nullptr)
+    if (keyboardLeftNowhere(m_menu))
         QSKIP("this compositor gives the keyboard to no window once a window of the program "
               "goes, and lets no program take it back: the user clicks into the window");
+    QTRY_VERIFY_WITH_TIMEOUT(m_menu->isActiveWindow(), 30000);
 
     // THEN the main window has the keyboard: Alt+C opens its menu
     QVERIFY(press(QKeySequence(Qt::ALT | Qt::Key_C)));
@@ -419,13 +454,21 @@ void tst_Keyboard::f1OpensTheHelpFromEveryWindow()
         DataEntryWindow *entry = openWindow(type);
         QVERIFY(entry != nullptr);
         if (window == u"PaperView"_s) {
-            // As a click into the view gives it the keyboard.
-            entry->paperView()->activateWindow();
-            if (!QTest::qWaitFor([entry] { return entry->paperView()->isActiveWindow(); })
+            // As a click into the view gives it the keyboard: the click
+            // tells the view the keyboard is wanted there, the activation
+            // is the desktop's.
+            PaperView *view = entry->paperView();
+            QTest::mouseClick(view->findChild<QScrollArea *>(u"pages"_s)->viewport(),
+                              Qt::LeftButton);
+            view->activateWindow();
+            if (!QTest::qWaitFor([view] { return view->isActiveWindow(); }, 30000)
                 && QGuiApplication::platformName() == u"wayland"_s)
                 QSKIP("only the compositor hands the keyboard to the view, at a click into it");
         }
-        QTRY_COMPARE(QApplication::activeWindow()->objectName(), window);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow() != nullptr
+                                      ? QApplication::activeWindow()->objectName()
+                                      : QString(),
+                                  window, 30000);
     }
 
     QVERIFY(press(QKeySequence(Qt::Key_F1)));

@@ -244,8 +244,10 @@ void tst_PaperView::followsEveryWindowAndLeavesTheKeyboard()
         }
         return false;
     };
-    QVERIFY(shows(single->paperView(), u"Ann Lee"_s));
-    QVERIFY(shows(husband->paperView(), u"Ann Lee"_s));
+    // (a view the compositor has not let paint for a moment lays out just
+    // before its next paint)
+    QTRY_VERIFY(shows(single->paperView(), u"Ann Lee"_s));
+    QTRY_VERIFY(shows(husband->paperView(), u"Ann Lee"_s));
     QCOMPARE(QApplication::focusWidget(), single->findChild<QWidget *>(u"Text2"_s));
 
     // AND F2 closes the view and opens it again, the keyboard left alone
@@ -254,7 +256,7 @@ void tst_PaperView::followsEveryWindowAndLeavesTheKeyboard()
     QTest::keyClick(single, Qt::Key_F2);
     QTRY_VERIFY(single->paperView() != nullptr);
     QTRY_VERIFY(shows(single->paperView(), u"Ann Lee"_s));
-    QCOMPARE(QApplication::activeWindow(), single);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), single, 30000);
 
     // AND a view goes when its window goes
     QPointer<PaperView> view = husband->paperView();
@@ -383,7 +385,7 @@ void tst_PaperView::opensReadableBesideItsWindow()
     QTRY_VERIFY(window->paperView() != nullptr);
     PaperView *view = window->paperView();
     QTRY_VERIFY(!view->layout().pages.isEmpty());
-    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QVERIFY(QTest::qWaitForWindowExposed(view, 30000));
 
     // The body of the will is at least as tall on the screen as the window's
     // own labels, by the metrics of the very fonts they are drawn in.
@@ -627,7 +629,7 @@ void tst_PaperView::whatWasTypedForAnotherWillIsShownAsSuch()
     // AND the name, edited, is too
     QTest::keyClick(name, Qt::Key_End);
     QTest::keyClicks(name, u"e"_s);
-    QCOMPARE(carried(), 0);
+    QTRY_COMPARE(carried(), 0);
     QCOMPARE(name->palette().color(QPalette::Base), wifeBox);
 }
 
@@ -681,7 +683,7 @@ void tst_PaperView::usableButNotClosedUnderAQuestion()
     QTRY_VERIFY(window->paperView() != nullptr);
     QPointer<PaperView> view = window->paperView();
     QTRY_COMPARE(view->layout().pages.size(), 3);
-    QVERIFY(QTest::qWaitForWindowExposed(view));
+    QVERIFY(QTest::qWaitForWindowExposed(view, 30000));
 
     // WHEN a real question stands open over the window
     bool checked = false;

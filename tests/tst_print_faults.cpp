@@ -340,8 +340,8 @@ QWidget *tst_PrintFaults::windowWithEverythingTyped()
 {
     m_windows->show(WillType::WifeChildren);
     QWidget *window = m_windows->openWindow(WillType::WifeChildren);
-    if (onWayland() ? !QTest::qWaitFor([window] { return window->isActiveWindow(); })
-                    : !QTest::qWaitForWindowActive(window))
+    if (onWayland() ? !QTest::qWaitFor([window] { return window->isActiveWindow(); }, 30000)
+                    : !QTest::qWaitForWindowActive(window, 30000))
         return nullptr;
     QTest::keyClicks(QApplication::focusWidget(), u"Ann Lee"_s);
     for (const QString &text :
@@ -521,11 +521,18 @@ void tst_PrintFaults::serverLostWhileTheWillIsSent()
     QVERIFY(server > 0);
     Saboteur saboteur(m_server.spool(), server, signal, moment, std::chrono::microseconds(delay));
 
-    // WHEN Print is pressed, and Enter given to every box
+    // WHEN Print is pressed, and Enter given to every box but one: the
+    // copies question after a will the server reports printed, where Enter
+    // asks for a copy. Whether the strike came before or after the server
+    // finished the will is up to the machine's speed; a copy sent after it
+    // would meet a dead or frozen server, which is another test's business.
     MessageBoxAnswerer answerer;
     answerer.keys = {{PrintRun::failureTitle.toString(), Qt::Key_Return},
                      {PrintRun::notKnownTitle.toString(), Qt::Key_Return},
                      {u"Copies"_s, Qt::Key_Return}};
+    answerer.choose = [](const MessageBoxAnswerer::Seen &box) {
+        return box.title == u"Copies"_s && !box.noIsDefault ? Qt::Key_Escape : Qt::Key_unknown;
+    };
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QElapsedTimer sincePrint;
     sincePrint.start();
@@ -982,7 +989,7 @@ void tst_PrintFaults::aCopyIsTheSameWillAndOnlyItsWindowAnswers()
     QApplication::setActiveWindow(other);
     auto *name = other->findChild<QPlainTextEdit *>(u"Text2"_s);
     name->setFocus();
-    QTRY_COMPARE(QApplication::activeWindow(), other);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), other, 30000);
     QVERIFY(::kill(server, SIGCONT) == 0);
     // The question runs in a loop of its own: it is looked at from a timer.
     struct Seen {
@@ -1201,7 +1208,7 @@ void tst_PrintFaults::aWaitingWillStaysInSight()
 
     // AND Alt+W in the window withdraws the will
     QApplication::setActiveWindow(window);
-    QTRY_COMPARE(QApplication::activeWindow(), window);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), window, 30000);
     QTest::keyClick(window->findChild<QWidget *>(u"Text3"_s), Qt::Key_W, Qt::AltModifier);
     waitForTheEnd(answerer, 30000);
     QCOMPARE(answerer.seen.size(), 1);
@@ -1254,7 +1261,7 @@ void tst_PrintFaults::closingWithAWillAtThePrinterAsks()
     // main window, as the user does from the window they are in
     QWidget *from = endProgram ? static_cast<QWidget *>(&menu) : window;
     QApplication::setActiveWindow(from);
-    QTRY_COMPARE(QApplication::activeWindow(), from);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), from, 30000);
     QTimer::singleShot(0, this, [&] {
         if (endProgram)
             menu.close();

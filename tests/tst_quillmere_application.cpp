@@ -455,19 +455,33 @@ void tst_QuillmereApplication::aBrokenDesktopIsNamedAndTheProgramsEndSoon()
         environment.insert(u"QT_QPA_PLATFORM"_s, platform);
     if (!display.isEmpty())
         environment.insert(variable, display);
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setStandardInputFile(QProcess::nullDevice());
+    const auto start = [&program, &arguments](QProcess &process,
+                                              const QProcessEnvironment &environment) {
+        process.setProcessEnvironment(environment);
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.start(QStringLiteral(QUILLMERE_PROGRAM_DIR "/") + program,
+                      QStringList{QStringLiteral(QUILLMERE_PROGRAM_DIR "/QMR95HLP.hlp")}
+                          + arguments);
+    };
+    // What starting and ending the program costs this machine now, busy or
+    // not, sanitized or not: a run that ends at its first step.
     QElapsedTimer clock;
+    QProcessEnvironment noPlugin = environment;
+    noPlugin.insert(u"QT_QPA_PLATFORM"_s, u"bogus"_s);
+    QProcess quick;
     clock.start();
+    start(quick, noPlugin);
+    QVERIFY2(quick.waitForFinished(30000), "the program did not end");
+    const qint64 startAndEnd = clock.elapsed();
 
-    process.start(QStringLiteral(QUILLMERE_PROGRAM_DIR "/") + program,
-                  QStringList{QStringLiteral(QUILLMERE_PROGRAM_DIR "/QMR95HLP.hlp")} + arguments);
+    QProcess process;
+    clock.start();
+    start(process, environment);
 
     // THEN one line says why, and the program ends with a failure status
-    // within ten seconds, rather than aborting or waiting for good.
+    // within ten seconds of its start, rather than aborting or waiting for good.
     QVERIFY2(process.waitForFinished(30000), "the program did not end");
-    QCOMPARE_LT(clock.elapsed(), 10000);
+    QCOMPARE_LT(clock.elapsed() - startAndEnd, 10000);
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     QCOMPARE(process.exitCode(), 1);
     const QString told = QString::fromLocal8Bit(process.readAllStandardError());

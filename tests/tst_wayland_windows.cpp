@@ -138,7 +138,7 @@ void tst_WaylandWindows::boxesBelongToTheirWindow()
     DataEntryWindow window(catalogueRow(WillType::HusbandSiblings), particulars, desktop.services(),
                            printer);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, 30000));
     window.findChild<QLineEdit *>(u"Text8"_s)->setText(u"1996"_s);
     BoxWatcher watcher;
 
@@ -159,13 +159,13 @@ void tst_WaylandWindows::progressBelongsToItsWindow()
     DataEntryWindow window(catalogueRow(WillType::WifeChildren), particulars, desktop.services(),
                            printer);
     window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(QTest::qWaitForWindowExposed(&window, 30000));
 
     PrintProgressWindow progress(&window);
     progress.showStage(PrintJob::Stage::PrinterInTrouble, u"The printer does not answer."_s);
     progress.show();
 
-    QVERIFY(QTest::qWaitForWindowExposed(&progress));
+    QVERIFY(QTest::qWaitForWindowExposed(&progress, 30000));
     QCOMPARE(progress.windowHandle()->transientParent(), window.windowHandle());
 }
 

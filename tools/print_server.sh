@@ -18,13 +18,36 @@ dir=$(realpath -m "${2:?directory}")
 paper=${3:-A4}
 export CUPS_SERVER=$dir/cups.sock
 
+# Whether the server answers: lpstat -r ends well either way and says which.
+answers() { [[ $(LC_ALL=C lpstat -r 2>/dev/null) == "scheduler is running" ]]; }
+# Whether a process runs: one that has ended but that nobody has reaped yet
+# (the server outlives the script that started it) counts as ended.
+alive() {
+    local state
+    state=$(sed -E 's/.*\) (.).*/\1/' "/proc/$1/stat" 2>/dev/null) || return 1
+    [[ -n $state && $state != Z ]]
+}
+
 stop() {
     if [[ -f $dir/cupsd.pid ]]; then
-        kill "$(cat "$dir/cupsd.pid")" 2>/dev/null || true
-        for _ in $(seq 50); do
-            kill -0 "$(cat "$dir/cupsd.pid")" 2>/dev/null || break
+        local pid
+        pid=$(cat "$dir/cupsd.pid")
+        # A frozen server ignores everything until it is let go on.
+        kill -CONT "$pid" 2>/dev/null || true
+        kill "$pid" 2>/dev/null || true
+        for _ in $(seq 100); do
+            alive "$pid" || break
             sleep 0.1
         done
+        # One that will not end is ended: the next start must not find it
+        # still holding the socket.
+        if alive "$pid"; then
+            kill -KILL "$pid" 2>/dev/null || true
+            for _ in $(seq 100); do
+                alive "$pid" || break
+                sleep 0.1
+            done
+        fi
         rm -f "$dir/cupsd.pid"
     fi
 }
@@ -32,11 +55,13 @@ stop() {
 start_server() {
     /usr/sbin/cupsd -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" >"$dir/log/cupsd.out" 2>&1 &
     echo $! >"$dir/cupsd.pid"
-    for _ in $(seq 100); do
-        [[ -S $dir/cups.sock ]] && lpstat -r >/dev/null 2>&1 && break
+    # A busy machine may take seconds: the wait ends as soon as it answers.
+    for _ in $(seq 600); do
+        [[ -S $dir/cups.sock ]] && answers && break
+        alive "$(cat "$dir/cupsd.pid")" || break
         sleep 0.05
     done
-    if ! lpstat -r >/dev/null 2>&1; then
+    if ! answers; then
         echo "print_server.sh: the print server did not start; see $dir/log" >&2
         cat "$dir/log/cupsd.out" "$dir/log/error_log" 2>/dev/null >&2 || true
         stop
@@ -65,11 +90,11 @@ start) ;;
 esac
 
 stop
-# Every start is a fresh server: no queue option, held job or job document
-# left by an earlier start, whose server may have been killed with a whole job
+# Every start is a fresh server: no queue option, held job, job document or
+# printed job left by an earlier start, whose server may have been killed with a whole job
 # in its spool, prints or changes anything now.
 rm -rf "$dir"/{spool,cache,state,tmp,ppd} "$dir/printers.conf" "$dir/printers.conf.O" \
-    "$dir/classes.conf" "$dir/subscriptions.conf"
+    "$dir/classes.conf" "$dir/subscriptions.conf" "$dir/out/job.pdf"
 mkdir -p "$dir"/{spool,cache,state,tmp,log,out,ppd}
 # Jobs are written by the backend as the print system's own user.
 chmod 1777 "$dir/out" "$dir/tmp"
@@ -159,7 +184,7 @@ start_server
 # busy machine: each step is tried again a few times before it counts.
 retry() {
     local try
-    for try in 1 2 3 4 5; do
+    for try in $(seq 20); do
         "$@" && return 0
         sleep 0.5
     done

@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+
 /// Answers the real modal message boxes as a keyboard user would, writing down
 /// what each said. A key is sent only once the focus is inside the box: a key
 /// sent before that is lost.
@@ -22,6 +24,9 @@ public:
     QList<Seen> seen;
     /// The key to answer a box with, by its title; Escape for any other.
     QHash<QString, Qt::Key> keys;
+    /// Where set, picks the key for a box from what it says, before keys is
+    /// looked at; Qt::Key_unknown leaves the choice to keys.
+    std::function<Qt::Key(const Seen &)> choose;
     /// How long each box stands open before it is answered, as a user takes
     /// to read it.
     int readForMs = 0;
@@ -51,8 +56,10 @@ private:
                      box->button(QMessageBox::No) != nullptr && box->defaultButton() != nullptr
                          && static_cast<QAbstractButton *>(box->defaultButton())
                              == box->button(QMessageBox::No)});
-        QTest::keyClick(QApplication::focusWidget(),
-                        keys.value(box->windowTitle(), Qt::Key_Escape));
+        Qt::Key key = choose ? choose(seen.last()) : Qt::Key_unknown;
+        if (key == Qt::Key_unknown)
+            key = keys.value(box->windowTitle(), Qt::Key_Escape);
+        QTest::keyClick(QApplication::focusWidget(), key);
     }
 
     QTimer m_timer;
