@@ -606,6 +606,11 @@ void tst_HelpViewer::aPageNestedTooDeeplyIsRefused()
     clock.start();
     HelpViewer viewer;
     QCOMPARE(viewer.open(fileName), shown);
+    // A page refused is refused at once, far sooner than this; one let
+    // through would take minutes to lay out. (A page shown is laid out
+    // below, within the test's own time limit, however busy the machine.)
+    if (!shown)
+        QCOMPARE_LT(clock.elapsed(), 20000);
     viewer.show();
     QVERIFY(QTest::qWaitForWindowExposed(&viewer, 30000));
     auto *text = viewer.findChild<QTextBrowser *>(u"helpText"_s);
@@ -621,8 +626,6 @@ void tst_HelpViewer::aPageNestedTooDeeplyIsRefused()
         QVERIFY(!m_viewer->open(fileName));
         QVERIFY(browser()->toPlainText().contains(u"Only this help is shown."_s));
     }
-    // Far longer than either takes; a page let through would take minutes.
-    QCOMPARE_LT(clock.elapsed(), 20000);
 }
 
 void tst_HelpViewer::picturesAreReadNoFurtherThanTheirBounds_data()

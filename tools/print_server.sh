@@ -91,8 +91,8 @@ esac
 
 stop
 # Every start is a fresh server: no queue option, held job, job document or
-# printed job left by an earlier start, whose server may have been killed with a whole job
-# in its spool, prints or changes anything now.
+# printed job left by an earlier start, whose server may have been killed
+# with a whole job in its spool, prints or changes anything now.
 rm -rf "$dir"/{spool,cache,state,tmp,ppd} "$dir/printers.conf" "$dir/printers.conf.O" \
     "$dir/classes.conf" "$dir/subscriptions.conf" "$dir/out/job.pdf"
 mkdir -p "$dir"/{spool,cache,state,tmp,log,out,ppd}
