@@ -66,10 +66,17 @@ QList<WillLine> ExecutorClause(ExecutorForm form, const QString &spousePhrase,
         executorLine,
     };
     if (form == ExecutorForm::ElevenLines) {
+        // "NOMINATE," ends the first line where it fits by column 70, and
+        // opens the second where the words for the nominee are longer.
+        constexpr qsizetype lastColumn = 70;
+        const QString opening
+            = u"If "_s + nomineePronoun + u" is unable or unwilling to act, I THEN"_s;
+        const QString nominate = u" NOMINATE,"_s;
+        const bool nominateFits = MarginPad.size() + opening.size() + nominate.size() <= lastColumn;
         lines += {
-            bodyLine(u"If "_s + nomineePronoun
-                     + u" is unable or unwilling to act, I THEN NOMINATE,"_s),
-            bodyLine(u"CONSTITUTE AND APPOINT"_s),
+            bodyLine(nominateFits ? opening + nominate : opening),
+            bodyLine(nominateFits ? u"CONSTITUTE AND APPOINT"_s
+                                  : u"NOMINATE, CONSTITUTE AND APPOINT"_s),
             spacerLine(),
             nameLine(Particular::AlternateExecutor),
             spacerLine(LineStyle::Name),

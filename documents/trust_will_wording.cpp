@@ -146,15 +146,16 @@ QStringList minorsClauseGeneral()
 namespace {
 
 /// Sub-clause f) to the spouse, and g) giving the spouse's share on if the
-/// spouse dies first; its last two lines say to whom.
+/// spouse does not survive the testator, by the same test as the guardian's
+/// clause: dying first, or together; its last two lines say to whom.
 QStringList residueToSpouseThen(const MarriedWords &words, const QString &to, const QString &whoAre)
 {
     return {
         margin + u"f)      To pay or transfer the residue of my"_s,
         margin + u"estate to my "_s + words.noun + u" for "_s + words.possessive
             + u" own use absolutely;"_s,
-        margin + u"g)      provided that if my "_s + words.noun + u" should die"_s,
-        margin + u"before me, "_s + words.share + u" shall be paid or"_s,
+        margin + u"g)      provided that if my "_s + words.noun + u" should not"_s,
+        margin + u"survive me, "_s + words.share + u" shall be paid or"_s,
         margin + to,
         margin + whoAre,
     };

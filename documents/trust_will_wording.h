@@ -11,7 +11,7 @@
 /// The words that name the spouse in a married person's trust will.
 struct MarriedWords {
     QString noun; ///< "wife", "Husband" or "husband"
-    QString possessive; ///< "Her", "His" or "his"
+    QString possessive; ///< "her", "His" or "his"
     QString share; ///< the share given on: "my wife's share", "my Husband's share", "that share"
 };
 

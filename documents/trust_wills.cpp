@@ -66,9 +66,9 @@ TrustWillPlan marriedPlan(WillType type)
     // will type                    spouse phrase     pronoun  noun        possessive  share given on
     struct Row { WillType type; QString phrase; QString pronoun; MarriedWords words; bool children; };
     static const Row rows[] = {
-        {WillType::HusbandChildren, u"my wife,"_s,    u"she"_s, {u"wife"_s,    u"Her"_s, u"my wife's share"_s},    true},
+        {WillType::HusbandChildren, u"my wife,"_s,    u"she"_s, {u"wife"_s,    u"her"_s, u"my wife's share"_s},    true},
         {WillType::WifeChildren,    u"my Husband,"_s, u"he"_s,  {u"Husband"_s, u"His"_s, u"my Husband's share"_s}, true},
-        {WillType::HusbandSiblings, u"my wife,"_s,    u"she"_s, {u"wife"_s,    u"Her"_s, u"that share"_s},         false},
+        {WillType::HusbandSiblings, u"my wife,"_s,    u"she"_s, {u"wife"_s,    u"her"_s, u"that share"_s},         false},
         {WillType::WifeSiblings,    u"my husband,"_s, u"he"_s,  {u"husband"_s, u"his"_s, u"that share"_s},         false},
     };
     // clang-format on
@@ -92,10 +92,13 @@ TrustWillPlan marriedPlan(WillType type)
 
 TrustWillPlan trustWillPlan(WillType type)
 {
+    // A single person's executor may be a man or a woman: the clause that
+    // names the alternate speaks of the office, not of a pronoun.
+    static const QString singleNominee = u"my Executor"_s;
     switch (type) {
     case WillType::SingleParents:
         return {{},
-                u"she"_s,
+                singleNominee,
                 linesOf(TrustWording::residueToParents()),
                 generalClosingClauses(1),
                 PagePlan{16, 2, 3}};
@@ -103,7 +106,7 @@ TrustWillPlan trustWillPlan(WillType type)
         QList<WillLine> residue = linesOf(TrustWording::residueToSiblingsF());
         residue += spacerLine();
         residue += linesOf(TrustWording::residueToSiblingsG());
-        return {{}, u"she"_s, residue, generalClosingClauses(1), PagePlan{17, 1, 1}};
+        return {{}, singleNominee, residue, generalClosingClauses(1), PagePlan{17, 1, 1}};
     }
     default:
         return marriedPlan(type);

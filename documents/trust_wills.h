@@ -15,7 +15,9 @@ struct PagePlan {
 /// What one trust will type puts into the three-page trust will body.
 struct TrustWillPlan {
     QString SpousePhrase; ///< ends the first line of clause 2; empty for a single person
-    QString NomineePronoun; ///< "she" or "he", in the alternate executor's line
+    /// Who the first nominee is in the alternate executor's line: the
+    /// spouse's pronoun, "she" or "he"; "my Executor" in a single person's will.
+    QString NomineePronoun;
     QList<WillLine> ResidueClauses; ///< sub-clauses f) onward, from page 2 line 39
     QList<WillLine> ClosingClauses; ///< clause 5 onward with their spacer lines
     PagePlan pagePlan;

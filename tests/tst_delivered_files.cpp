@@ -247,8 +247,9 @@ void tst_DeliveredFiles::theHelpViewerShowsTheHelp_data()
            u"signature. They need not read it"_s
         << true;
     QTest::newRow("signed in ink") << u"Sign in ink, with your usual signature"_s << true;
-    QTest::newRow("single executor called she")
-        << u"whether your executor is a man or a woman. This does not change who your executor is"_s
+    QTest::newRow("a single person's executor of either sex")
+        << u"begins If my Executor is unable or unwilling to act: it speaks of your executor, man "
+           u"or woman"_s
         << true;
     QTest::newRow("sibling dead at signing not counted")
         << u"already dead when you sign is not counted, and his or her children get nothing"_s
@@ -260,8 +261,8 @@ void tst_DeliveredFiles::theHelpViewerShowsTheHelp_data()
     QTest::newRow("new will on a death, birth or adoption")
         << u"dies before you, or if a child is born to you or adopted by you"_s << true;
     QTest::newRow("dying together")
-        << u"it cannot be told which of you died first, the will does not say what happens: the "
-           u"law where you live decides"_s
+        << u"it cannot be told which of you died first, the simple wills do not say what happens: "
+           u"the law where you live decides"_s
         << true;
     QTest::newRow("only the spouse's sex named")
         << u"Nothing in them names your own sex. Choose the menu whose will names your spouse as "
@@ -388,10 +389,12 @@ void tst_DeliveredFiles::theHelpViewerShowsTheHelp_data()
         << true;
     QTest::newRow("one legal parent to a lawyer")
         << u"If in law you have only one parent, do not choose this will: see a lawyer"_s << true;
-    QTest::newRow("guardian when the spouse does not survive")
-        << u"the guardian you name is appointed if your wife or husband does not survive you, and "
-           u"dying together is included"_s
+    QTest::newRow("estate and guardian when the spouse does not survive")
+        << u"The other four wills pass everything on if your wife or husband does not survive "
+           u"you, and dying together is included"_s
         << true;
+    QTest::newRow("no longer she for every executor")
+        << u"If she is unable or unwilling to act"_s << false;
     QTest::newRow("guardian box covers dying together")
         << u"if your wife or husband does not survive you, whether he or she dies before you or "
            u"the two of you die together"_s

@@ -216,8 +216,7 @@ void tst_EndToEnd::cleanupTestCase()
                 QString focus;
                 return m_program.state() == QProcess::NotRunning
                     || (xdotool({u"getwindowfocus"_s}, &focus) && focus != m_mainWindow
-                        && xdotool({u"getwindowname"_s, focus}, &focus)
-                        && focus == u"Quillmere"_s);
+                        && xdotool({u"getwindowname"_s, focus}, &focus) && focus == u"Quillmere"_s);
             },
             60000);
         if (asked && m_program.state() != QProcess::NotRunning)
@@ -315,8 +314,8 @@ void tst_EndToEnd::printFrom(WillType type, const QString &copiesAnswer)
     // the view: then Print says so, sends nothing, and prints on the new
     // paper when pressed again from where the keyboard is put back.
     const QString changed = u"The Printer's Paper Has Changed"_s;
-    QVERIFY(QTest::qWaitFor([&] { return waitForFocus(u"Copies"_s, 0) || waitForFocus(changed, 0); },
-                            30000));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return waitForFocus(u"Copies"_s, 0) || waitForFocus(changed, 0); }, 30000));
     if (waitForFocus(changed, 0)) {
         key(u"Return"_s);
         QVERIFY(waitForFocus(catalogueRow(type).caption.toString()));

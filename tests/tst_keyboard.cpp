@@ -1,6 +1,6 @@
 #include "data_entry_window.h"
-#include "failure.h"
 #include "default_paper.h"
+#include "failure.h"
 #include "main_menu.h"
 #include "paper_view.h"
 #include "print_progress_window.h"
@@ -264,8 +264,8 @@ void tst_Keyboard::init()
     m_desktop = new QtDesktop;
     m_launcher = {};
     const DesktopServices real = m_desktop->services();
-    const DesktopServices desktop{real.screen,    real.pointer,  real.messages,
-                                  m_launcher, real.pictures, real.directories};
+    const DesktopServices desktop{real.screen, real.pointer,  real.messages,
+                                  m_launcher,  real.pictures, real.directories};
     m_particulars = new WillParticularsModel;
     m_printer = new TellingWillPrinter(m_desktop->services().messages);
     m_paper = new FixedPaper;

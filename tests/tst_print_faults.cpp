@@ -89,12 +89,15 @@ public:
             m_thread.join();
         return m_struck;
     }
+    /// When the server was struck, once finish() said it was.
+    std::chrono::steady_clock::time_point struckAt() const { return m_struckAt; }
 
 private:
     void strike()
     {
         std::this_thread::sleep_for(m_delay);
         ::kill(m_server, m_signal);
+        m_struckAt = std::chrono::steady_clock::now();
         m_struck = true;
     }
 
@@ -133,6 +136,7 @@ private:
     int m_watch;
     std::atomic<bool> m_done = false;
     std::atomic<bool> m_struck = false;
+    std::chrono::steady_clock::time_point m_struckAt; ///< written before m_struck
     std::thread m_thread;
 };
 
@@ -344,9 +348,8 @@ QWidget *tst_PrintFaults::windowWithEverythingTyped()
                     : !QTest::qWaitForWindowActive(window, 30000))
         return nullptr;
     QTest::keyClicks(QApplication::focusWidget(), u"Ann Lee"_s);
-    for (const QString &text :
-         {u"Bo Lee"_s, u"Cy Dee"_s, u"Di Dee"_s, todayInWords().day, todayInWords().month,
-          todayInWords().year}) {
+    for (const QString &text : {u"Bo Lee"_s, u"Cy Dee"_s, u"Di Dee"_s, todayInWords().day,
+                                todayInWords().month, todayInWords().year}) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QTest::keyClicks(QApplication::focusWidget(), text);
     }
@@ -534,14 +537,13 @@ void tst_PrintFaults::serverLostWhileTheWillIsSent()
         return box.title == u"Copies"_s && !box.noIsDefault ? Qt::Key_Escape : Qt::Key_unknown;
     };
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QElapsedTimer sincePrint;
-    sincePrint.start();
+    const auto printed = std::chrono::steady_clock::now();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     // The windows stay alive meanwhile: typing in the window goes on.
     QTest::keyClicks(window->findChild<QWidget *>(u"Text4"_s), u" Jr"_s);
     QCOMPARE((*m_particulars)[Particular::AlternateExecutor], u"Cy Dee Jr"_s);
     QTRY_VERIFY_WITH_TIMEOUT(!answerer.seen.isEmpty(), 60000);
-    const qint64 waited = sincePrint.elapsed();
+    const auto toldAt = std::chrono::steady_clock::now();
     waitForTheEnd(answerer);
     const bool struck = saboteur.finish();
     if (signal == SIGSTOP) {
@@ -570,11 +572,20 @@ void tst_PrintFaults::serverLostWhileTheWillIsSent()
     qInfo("told: %s", qPrintable(told));
     QVERIFY(struck);
     QVERIFY2(told.startsWith(u"The print server "_s), qPrintable(told));
-    // A time it names is the time the user really waited.
+    // A time it names is the time the print server really went unanswered:
+    // from Print, or from the strike where that came later. (On a busy
+    // machine a strike meant for the will's arrival can land once the will
+    // is queued and the program is asking after it.)
     static const QRegularExpression after(u"after (\\d+) seconds"_s);
-    if (const QRegularExpressionMatch said = after.match(told); said.hasMatch())
-        QVERIFY2(qAbs(said.captured(1).toInt() * 1000 - waited) <= 1500,
-                 qPrintable(u"%1 (%2 ms after Print)"_s.arg(told).arg(waited)));
+    if (const QRegularExpressionMatch said = after.match(told); said.hasMatch()) {
+        using std::chrono::duration_cast, std::chrono::milliseconds;
+        const qint64 silent
+            = duration_cast<milliseconds>(toldAt - std::max(printed, saboteur.struckAt())).count();
+        QVERIFY2(qAbs(said.captured(1).toInt() * 1000 - silent) <= 1500,
+                 qPrintable(u"%1 (%2 ms after Print, %3 ms after the server was struck)"_s.arg(told)
+                                .arg(duration_cast<milliseconds>(toldAt - printed).count())
+                                .arg(silent)));
+    }
     for (const QString &leftOver : {u"Success"_s, u"Broken pipe"_s, u"Invalid argument"_s,
                                     u"Connection reset"_s, u"refused the will"_s})
         QVERIFY2(!told.contains(leftOver), qPrintable(told));
@@ -767,8 +778,9 @@ void tst_PrintFaults::aHeldWillPrintsOnceReleased()
 void tst_PrintFaults::aMissingDeviceIsToldInThePrintersWords()
 {
     // GIVEN a queue whose printer is on a serial port that is not there
-    QVERIFY(m_server.run(u"lpadmin"_s, {u"-p"_s, QString::fromLatin1(PrintServer::queue), u"-v"_s,
-                                         u"serial:/dev/ttyQuillmereGone"_s}));
+    QVERIFY(m_server.run(u"lpadmin"_s,
+                         {u"-p"_s, QString::fromLatin1(PrintServer::queue), u"-v"_s,
+                          u"serial:/dev/ttyQuillmereGone"_s}));
     QWidget *window = windowWithEverythingTyped();
     QVERIFY(window != nullptr);
     MessageBoxAnswerer answerer;
@@ -837,9 +849,8 @@ void tst_PrintFaults::aWithdrawalIsConfirmedOrSaidNotToBe()
         QCOMPARE(activeJobs(), QStringList());
     } else {
         QCOMPARE(told.title, u"The Will May Still Print"_s);
-        for (const QString &words :
-             {u"may still print"_s, u"desktop's printer settings"_s, u"printer's queue"_s,
-              u"\"Last Will and Testament\""_s})
+        for (const QString &words : {u"may still print"_s, u"desktop's printer settings"_s,
+                                     u"printer's queue"_s, u"\"Last Will and Testament\""_s})
             QVERIFY2(told.text.contains(words), qPrintable(told.text));
     }
     QCOMPARE(told.window, window);
@@ -852,19 +863,17 @@ void tst_PrintFaults::theQueueDefaultsDoNotChangeThePaper_data()
 {
     QTest::addColumn<QStringList>("defaults"); ///< the queue's own, as lpadmin sets them
 
-    QTest::newRow("two pages a sheet, both sides, two copies")
-        << QStringList{u"number-up-default=2"_s, u"sides-default=two-sided-long-edge"_s,
-                       u"copies-default=2"_s};
+    QTest::newRow("two pages a sheet, both sides, two copies") << QStringList{
+        u"number-up-default=2"_s, u"sides-default=two-sided-long-edge"_s, u"copies-default=2"_s};
     QTest::newRow("odd pages only") << QStringList{u"page-set-default=odd"_s};
     QTest::newRow("the first page only") << QStringList{u"page-ranges-default=1"_s};
     QTest::newRow("mirror image") << QStringList{u"mirror-default=true"_s};
     QTest::newRow("landscape") << QStringList{u"landscape-default=true"_s};
     QTest::newRow("even pages only, mirrored")
         << QStringList{u"page-set-default=even"_s, u"mirror-default=true"_s};
-    QTest::newRow("fitted, bordered, four a sheet in columns, reversed")
-        << QStringList{u"fit-to-page-default=true"_s, u"page-border-default=double"_s,
-                       u"number-up-default=4"_s, u"number-up-layout-default=tblr"_s,
-                       u"outputorder-default=reverse"_s};
+    QTest::newRow("fitted, bordered, four a sheet in columns, reversed") << QStringList{
+        u"fit-to-page-default=true"_s, u"page-border-default=double"_s, u"number-up-default=4"_s,
+        u"number-up-layout-default=tblr"_s, u"outputorder-default=reverse"_s};
 }
 
 void tst_PrintFaults::theQueueDefaultsDoNotChangeThePaper()
@@ -895,9 +904,8 @@ void tst_PrintFaults::theQueueDefaultsDoNotChangeThePaper()
     QString error;
     const QList<PdfPage> printed = readPdf(m_server.jobFile(), &error);
     QVERIFY2(!printed.isEmpty(), qPrintable(error));
-    checkPrintedPages(printed,
-                      compose(willDocument(WillType::WifeChildren), m_particulars->particulars()),
-                      18);
+    checkPrintedPages(
+        printed, compose(willDocument(WillType::WifeChildren), m_particulars->particulars()), 18);
     if (QTest::currentTestFailed())
         return;
     QProcess info;
@@ -920,7 +928,6 @@ void tst_PrintFaults::theQueueDefaultsDoNotChangeThePaper()
     QCOMPARE(jobAttribute(job, "page-ranges"), u"1-3"_s);
     QCOMPARE(jobAttribute(job, "mirror"), u"false"_s);
 }
-
 
 void tst_PrintFaults::theWillIsTakenWhenPrintIsPressed()
 {
@@ -1068,8 +1075,9 @@ void tst_PrintFaults::printNeverSendsAPaperTheViewDidNotShow()
     answerer.keys = {{u"Copies"_s, Qt::Key_Escape}};
 
     // WHEN the queue's paper has just become Letter and Print is pressed
-    QVERIFY(m_server.run(u"lpadmin"_s, {u"-p"_s, QString::fromLatin1(PrintServer::queue),
-                                        u"-o"_s, u"PageSize=Letter"_s}));
+    QVERIFY(m_server.run(
+        u"lpadmin"_s,
+        {u"-p"_s, QString::fromLatin1(PrintServer::queue), u"-o"_s, u"PageSize=Letter"_s}));
     m_server.forgetJob();
     pressPrint(window);
 

@@ -455,14 +455,14 @@ void tst_QuillmereApplication::aBrokenDesktopIsNamedAndTheProgramsEndSoon()
         environment.insert(u"QT_QPA_PLATFORM"_s, platform);
     if (!display.isEmpty())
         environment.insert(variable, display);
-    const auto start = [&program, &arguments](QProcess &process,
-                                              const QProcessEnvironment &environment) {
-        process.setProcessEnvironment(environment);
-        process.setStandardInputFile(QProcess::nullDevice());
-        process.start(QStringLiteral(QUILLMERE_PROGRAM_DIR "/") + program,
-                      QStringList{QStringLiteral(QUILLMERE_PROGRAM_DIR "/QMR95HLP.hlp")}
-                          + arguments);
-    };
+    const auto start
+        = [&program, &arguments](QProcess &process, const QProcessEnvironment &environment) {
+              process.setProcessEnvironment(environment);
+              process.setStandardInputFile(QProcess::nullDevice());
+              process.start(QStringLiteral(QUILLMERE_PROGRAM_DIR "/") + program,
+                            QStringList{QStringLiteral(QUILLMERE_PROGRAM_DIR "/QMR95HLP.hlp")}
+                                + arguments);
+          };
     // What starting and ending the program costs this machine now, busy or
     // not, sanitized or not: a run that ends at its first step.
     QElapsedTimer clock;

@@ -135,6 +135,16 @@ void tst_WillDoubts::persons_data()
     QTest::newRow("wife and alternate the same")
         << WillType::HusbandSiblings << P::AlternateExecutor << u"Mary Anne Smith"_s
         << u"refused: The alternate executor is the same person as his wife"_s;
+    // The guardian acts only once the spouse has not survived: naming the
+    // spouse appoints no one.
+    QTest::newRow("husband as the guardian of his children")
+        << WillType::WifeChildren << P::GuardianName << u"mary anne  smith"_s
+        << u"refused: The guardian is the same person as her husband: the guardian is appointed "
+           u"only if her husband does not survive the person the will is for, so name another "
+           u"person."_s;
+    QTest::newRow("wife as the guardian of her children")
+        << WillType::HusbandChildren << P::GuardianName << u"Mary Anne Smith"_s
+        << u"refused: The guardian is the same person as his wife"_s;
     QTest::newRow("guardian and alternate may be one person")
         << WillType::HusbandChildren << P::GuardianName << u"Peter James Brown"_s << QString();
 }
