@@ -157,6 +157,7 @@ DataEntryWindow::DataEntryWindow(const WillTypeRow &row, WillParticularsModel &p
     connect(&m_particulars, &WillParticularsModel::changed, this, &DataEntryWindow::showParticular);
     connect(&m_particulars, &WillParticularsModel::changed, this,
             &DataEntryWindow::showDoubtOfFocusedBox);
+    connect(&m_particulars, &WillParticularsModel::cleared, this, &DataEntryWindow::disablePrint);
 
     // Opening: centred as the main window is, the scope text in its box.
     move(twips::toPixels(twips::centredTopLeft(desktop.screen.sizeInTwips(), row.size)));
@@ -437,18 +438,8 @@ bool DataEntryWindow::eventFilter(QObject *watched, QEvent *event)
             }
         }
     }
-    // A box the person moves to, by key or by mouse, has been looked at: the
-    // keyboard the window hands its first box as it opens does not count.
-    if (event->type() == QEvent::FocusIn) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
-            || reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason) {
-            for (std::size_t index = 0; index < m_boxes.size(); ++index) {
-                if (m_boxes[index] == watched)
-                    settle(Particular(index));
-            }
-        }
-    }
+    // A carried box the keyboard only passes through stays marked: moving
+    // through a box says nothing of whether its name belongs in this will.
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
         QMetaObject::invokeMethod(this, &DataEntryWindow::showDoubtOfFocusedBox,
                                   Qt::QueuedConnection);
@@ -563,6 +554,67 @@ void DataEntryWindow::settle(Particular particular)
         m_view->setCarried(m_carried);
 }
 
+namespace {
+
+/// A box's name in a sentence that lists particulars: "Executor", "His wife".
+QString boxName(const WillDocument &document, Particular particular)
+{
+    switch (particular) {
+    case Particular::TestatorName:
+        return u"Person the will is for"_s;
+    case Particular::FirstNominee: {
+        QString nominee = document.nominee;
+        if (nominee.startsWith(u"the "_s))
+            nominee.remove(0, 4);
+        return nominee.isEmpty() ? nominee : nominee.front().toUpper() + nominee.mid(1);
+    }
+    case Particular::AlternateExecutor:
+        return u"Alternate executor"_s;
+    case Particular::GuardianName:
+        return u"Guardian"_s;
+    case Particular::SigningDay:
+        return u"Day"_s;
+    case Particular::SigningMonth:
+        return u"Month"_s;
+    case Particular::SigningYear:
+        return u"Year"_s;
+    }
+    return {};
+}
+
+} // namespace
+
+bool DataEntryWindow::confirmCarried()
+{
+    const WillDocument document = willDocument(m_row.type);
+    QStringList named;
+    QList<Particular> asked;
+    for (const Particular particular : std::as_const(m_carried)) {
+        const std::optional<WillType> typedIn = m_particulars.typedIn(particular);
+        if (!typedIn || m_particulars[particular].trimmed().isEmpty())
+            continue;
+        // The person's text is set apart, so that no direction mark in it
+        // turns the program's words around it.
+        named << u"%1: \u2068%2\u2069, typed for %3"_s.arg(boxName(document, particular),
+                                                           m_particulars[particular].simplified(),
+                                                           willTypeInWords(*typedIn));
+        asked << particular;
+    }
+    if (asked.isEmpty())
+        return true;
+    const QString question
+        = u"These were typed for another will. Check that each belongs in this one before it "
+          u"is printed:\n\n%1\n\nPrint this will with them?"_s.arg(named.join(u'\n'));
+    if (m_messages.show(question, MessageStyle::YesNoQuestionNoDefault, carriedTitle.toString())
+        != MessageAnswer::Yes)
+        return false;
+    for (const Particular particular : std::as_const(asked)) {
+        m_particulars.confirm(particular, m_row.type);
+        settle(particular);
+    }
+    return true;
+}
+
 void DataEntryWindow::startAfresh()
 {
     // No is the default: a slip of the key never loses what was typed.
@@ -571,7 +623,19 @@ void DataEntryWindow::startAfresh()
         != MessageAnswer::Yes)
         return;
     m_particulars.clear();
+    // Asked from the view: typing goes on in this window's first box.
+    activateWindow();
+    raise();
     findChild<QWidget *>(u"Text2"_s)->setFocus(Qt::OtherFocusReason);
+}
+
+void DataEntryWindow::disablePrint()
+{
+    if (!m_print->isEnabled())
+        return;
+    m_print->setEnabled(false);
+    if (m_row.holder == ButtonHolder::Panels)
+        colour(m_print, Qt::black, {});
 }
 
 void DataEntryWindow::showParticular(Particular particular)
@@ -663,6 +727,8 @@ void DataEntryWindow::print()
         m_printing->showProgress();
         return;
     }
+    if (!confirmCarried())
+        return;
     startPrinting(false);
 }
 

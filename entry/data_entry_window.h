@@ -44,6 +44,8 @@ public:
         = u"A will is waiting at the printer: Withdraw (Alt+W)";
     /// Asked when the window closes with a will of it still at the printer.
     static constexpr QStringView withdrawOnCloseTitle = u"Withdraw The Waiting Will?";
+    /// Asked at Print while a box still holds what was typed for another will.
+    static constexpr QStringView carriedTitle = u"Typed For Another Will";
 
     /// With a paper source, the window has a view of its will beside it, from
     /// its opening on; F2 closes and opens it again.
@@ -81,9 +83,17 @@ private:
     void showDoubtOfFocusedBox();
     /// Tints the boxes whose text was typed in a window of another will type.
     void markCarried();
-    /// A carried box the person has visited or edited here is theirs.
+    /// A carried box the person has edited here, or said belongs in this
+    /// will, is theirs.
     void settle(Particular particular);
+    /// Asks, No the default, whether what was typed for another will and is
+    /// still marked belongs in this one; Yes makes it this will's. Whether to
+    /// print.
+    bool confirmCarried();
     void startAfresh();
+    /// After Start Afresh: Print waits for a year again, as when the window
+    /// opened.
+    void disablePrint();
     /// The particular whose box has the keyboard, if one has.
     std::optional<Particular> focusedParticular() const;
     void flattenName(QPlainTextEdit *edit);

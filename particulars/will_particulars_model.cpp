@@ -15,8 +15,15 @@ std::optional<WillType> WillParticularsModel::typedIn(Particular particular) con
     return m_typedIn[static_cast<std::size_t>(particular)];
 }
 
+void WillParticularsModel::confirm(Particular particular, WillType typedIn)
+{
+    if (!m_particulars[particular].isEmpty())
+        m_typedIn[static_cast<std::size_t>(particular)] = typedIn;
+}
+
 void WillParticularsModel::clear()
 {
     for (std::size_t index = 0; index < particularCount; ++index)
         write(Particular(index), QString());
+    emit cleared();
 }

@@ -29,11 +29,16 @@ public:
     /// The will type of the window a field's text was typed in, if it holds
     /// text that was typed.
     std::optional<WillType> typedIn(Particular particular) const;
-    /// Empties every field.
+    /// Takes a field's text as the person's for this will type, as they said
+    /// it is, without changing it.
+    void confirm(Particular particular, WillType typedIn);
+    /// Empties every field, to start another will.
     void clear();
 
 signals:
     void changed(Particular particular);
+    /// Every field was emptied to start another will.
+    void cleared();
 
 private:
     WillParticulars m_particulars;

@@ -10,8 +10,8 @@
 
 #include <cmath>
 #include <optional>
-#include <vector>
 #include <thread>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -111,6 +111,9 @@ struct DefaultQueue::Session {
     Clock::time_point waitingSince;
     Clock::time_point deadline;
     bool timedOut = false;
+    /// When the server last answered about the queued job: the silence a
+    /// message tells of is counted from here, however many waits it took.
+    Clock::time_point lastAnswer;
 
     /// How a request to the print server went wrong.
     enum class Trouble {
@@ -234,7 +237,8 @@ struct DefaultQueue::Session {
             if (attribute == nullptr)
                 return QByteArray();
             QByteArray buffer(1024, '\0');
-            buffer.resize(qsizetype(ippAttributeString(attribute, buffer.data(), size_t(buffer.size()))));
+            buffer.resize(
+                qsizetype(ippAttributeString(attribute, buffer.data(), size_t(buffer.size()))));
             return buffer;
         };
         for (ipp_attribute_t *attribute = ippFirstAttribute(sent); attribute != nullptr;
@@ -470,6 +474,7 @@ int DefaultQueue::submit(const QByteArray &pdf, const QString &title)
             throw session.perhapsSent();
         throw cutShort();
     }
+    session.lastAnswer = Clock::now();
     return job;
 }
 
@@ -516,6 +521,7 @@ DefaultQueue::JobStatus DefaultQueue::status(int job, std::chrono::milliseconds 
                 break;
             }
             ippDelete(response);
+            session.lastAnswer = Clock::now();
             session.readPrinter(status);
             // What the printer said while it had this job, where it says
             // nothing of itself now.
@@ -535,9 +541,16 @@ DefaultQueue::JobStatus DefaultQueue::status(int job, std::chrono::milliseconds 
             break;
         httpReconnect2(session.http, 1000, nullptr);
     }
+    // The seconds since the server last answered, which a wait begun later
+    // than that would understate.
+    const Clock::time_point silentSince = session.lastAnswer == Clock::time_point{}
+        ? session.waitingSince
+        : std::min(session.lastAnswer, session.waitingSince);
+    const qint64 silent
+        = qint64(std::lround(std::chrono::duration<double>(Clock::now() - silentSince).count()));
     throw PerhapsPrinted(u"The print server stopped answering while the will was waiting to be "
                          u"printed, and Quillmere 96 gave up after %1 seconds; the will may not "
-                         u"have been printed. "_s.arg(session.secondsWaited())
+                         u"have been printed. "_s.arg(silent)
                          + lookBeforePrintingAgain);
 }
 

@@ -756,10 +756,14 @@ void tst_DataEntryWindow::aNewWindowShowsTheRecord()
     QCOMPARE(child<QPlainTextEdit>(WillType::SingleParents, u"Text2"_s)->toPlainText(), QString());
     QVERIFY(!child(WillType::SingleParents, u"husband"_s)->isEnabled());
     QTest::keyClicks(child(WillType::SingleParents, u"Text8"_s), u"2001"_s);
-    m_desktop->messages.answers = {MessageAnswer::No};
+    m_desktop->messages.answers = {MessageAnswer::Yes, MessageAnswer::No};
     QTest::mouseClick(child(WillType::SingleParents, u"husband"_s), Qt::LeftButton);
 
-    // THEN the executor the window showed is the one on the paper
+    // THEN Print asks first whether the name typed for the wife's will
+    // belongs in this one, and on Yes the executor the window showed is the
+    // one on the paper
+    QVERIFY(!m_desktop->messages.shown.isEmpty());
+    QCOMPARE(m_desktop->messages.shown.first().title, DataEntryWindow::carriedTitle.toString());
     QVERIFY(m_printer->lastLines.contains(NameIndent + u"Bob Stone"_s));
     QTRY_COMPARE(m_windows->openWindow(WillType::SingleParents), nullptr);
 

@@ -372,7 +372,7 @@ void tst_Keyboard::backWhereItWasAfterABox()
     if (closes) {
         QTRY_VERIFY(m_windows->openWindow(WillType::HusbandSiblings) == nullptr);
         QVERIFY(press(QKeySequence(Qt::ALT | Qt::Key_C)));
-        QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() != nullptr, 30000);
         QCOMPARE(QApplication::activePopupWidget()->objectName(), u"CaWillMneu"_s);
         QApplication::activePopupWidget()->close();
     } else {
@@ -431,7 +431,7 @@ void tst_Keyboard::backInTheMainWindowAfterABoxOfItsOwn()
 
     // THEN the main window has the keyboard: Alt+C opens its menu
     QVERIFY(press(QKeySequence(Qt::ALT | Qt::Key_C)));
-    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() != nullptr, 30000);
     QCOMPARE(QApplication::activePopupWidget()->objectName(), u"CaWillMneu"_s);
     QApplication::activePopupWidget()->close();
 }

@@ -53,11 +53,14 @@ private:
     QPageLayout m_page;
 };
 
-/// A will printer for windows that are not printed from here.
+/// A will printer for windows that are not printed from here: it counts the
+/// wills sent and prints none.
 class NoPrinting final : public WillPrinter {
 public:
+    int sent = 0;
     WillPrinting *printWill(WillType, const ReferenceFontSource &, QWidget *) override
     {
+        ++sent;
         return new WillPrinting(&m_printings);
     }
     WillPrinting *printCopy(const QByteArray &, QWidget *) override
@@ -96,6 +99,8 @@ private slots:
     void followsTheBoxWithTheKeyboard();
     void aPrintableAreaTooLowIsMarked();
     void whatWasTypedForAnotherWillIsShownAsSuch();
+    void aCarriedNameIsPrintedOnlyOnceConfirmed_data();
+    void aCarriedNameIsPrintedOnlyOnceConfirmed();
     void startingAfreshEmptiesEveryWindow_data();
     void startingAfreshEmptiesEveryWindow();
     void usableButNotClosedUnderAQuestion();
@@ -115,6 +120,7 @@ void tst_PaperView::init()
 {
     m_desktop = new FakeDesktop;
     m_particulars = new WillParticularsModel;
+    m_printer.sent = 0;
     m_paper = new FixedPaper(paperOf(u"A4"_s));
     m_windows = new WillWindows([this](WillType type) -> QWidget * {
         return new DataEntryWindow(catalogueRow(type), *m_particulars, m_desktop->services(),
@@ -619,18 +625,87 @@ void tst_PaperView::whatWasTypedForAnotherWillIsShownAsSuch()
     QCOMPARE(carried(), 2);
     QCOMPARE(pagesSay(), 2);
 
-    // AND the guardian's box, visited, is the will's own
+    // AND the guardian's box, passed through by the keyboard and the mouse,
+    // stays marked: passing says nothing of whether the name belongs here
     guardian->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(carried(), 1);
-    QCOMPARE(guardian->palette().color(QPalette::Base), wifeBox);
-    QVERIFY(!guardian->accessibleDescription().startsWith(carriedWords.toString()));
-    QCOMPARE(pagesSay(), 1);
+    guardian->setFocus(Qt::MouseFocusReason);
+    spouse->setFocus(Qt::TabFocusReason);
+    QCOMPARE(carried(), 2);
+    QVERIFY(guardian->palette().color(QPalette::Base) != wifeBox);
+    QVERIFY(guardian->accessibleDescription().startsWith(carriedWords.toString()));
+    QCOMPARE(pagesSay(), 2);
 
-    // AND the name, edited, is too
+    // AND the name, edited, is the will's own
     QTest::keyClick(name, Qt::Key_End);
     QTest::keyClicks(name, u"e"_s);
-    QTRY_COMPARE(carried(), 0);
+    QTRY_COMPARE(carried(), 1);
     QCOMPARE(name->palette().color(QPalette::Base), wifeBox);
+    QCOMPARE(pagesSay(), 1);
+}
+
+void tst_PaperView::aCarriedNameIsPrintedOnlyOnceConfirmed_data()
+{
+    QTest::addColumn<int>("answer"); ///< to the question Print asks
+    QTest::newRow("No, the default: nothing is sent") << int(MessageAnswer::No);
+    QTest::newRow("Yes: confirmed and printed") << int(MessageAnswer::Yes);
+}
+
+void tst_PaperView::aCarriedNameIsPrintedOnlyOnceConfirmed()
+{
+    QFETCH(int, answer);
+    const bool yes = answer == int(MessageAnswer::Yes);
+    // GIVEN a single person's will typed in full: the executor and the
+    // alternate among it
+    DataEntryWindow *single = open(WillType::SingleSiblings);
+    const QStringList typed{u"Ann Lee"_s,       u"Elizabeth Anne Kerr"_s, u"Robert James Kerr"_s,
+                            todayInWords().day, todayInWords().month,     todayInWords().year};
+    const QStringList boxes{u"Text2"_s, u"Text3"_s, u"Text4"_s, u"Text6"_s, u"Text7"_s, u"Text8"_s};
+    for (qsizetype i = 0; i < typed.size(); ++i)
+        QTest::keyClicks(single->findChild<QWidget *>(boxes.at(i)), typed.at(i));
+    single->close();
+    // AND a simple will, which has no box for the alternate, tabbed through
+    // from its first box to Print
+    DataEntryWindow *simple = open(WillType::HusbandSimple);
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    simple->close();
+
+    // WHEN a married woman's will to her brothers and sisters is opened, every
+    // box passed through, and Print pressed
+    DataEntryWindow *wife = open(WillType::WifeSiblings);
+    QTRY_VERIFY(wife->paperView() != nullptr);
+    PaperView *view = wife->paperView();
+    QTRY_VERIFY(!view->layout().pages.isEmpty());
+    for (int i = 0; i < 7; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    const auto carried = [&] { return int(view->marks().count(carriedWords.toString())); };
+    QTRY_COMPARE(carried(), 6);
+    m_desktop->messages.answers = {answer};
+    wife->findChild<QAbstractButton *>(u"Husband"_s)->click();
+
+    // THEN Print asks first, No the default, naming each carried particular
+    // by its box and the will it was typed for; the alternate executor
+    // carried through the simple will among them
+    QCOMPARE(m_desktop->messages.shown.size(), 1);
+    const auto &asked = m_desktop->messages.shown.first();
+    QCOMPARE(asked.title, DataEntryWindow::carriedTitle.toString());
+    QCOMPARE(asked.style, MessageStyle::YesNoQuestionNoDefault);
+    QCOMPARE(asked.owner, wife);
+    for (const QString &named :
+         {u"Her husband: \u2068Elizabeth Anne Kerr\u2069, typed for Single Person, Everything To "
+          u"Brothers and Sisters"_s,
+          u"Alternate executor: \u2068Robert James Kerr\u2069, typed for Single Person, "
+          u"Everything To Brothers and Sisters"_s,
+          u"Person the will is for: \u2068Ann Lee\u2069"_s})
+        QVERIFY2(asked.prompt.contains(named), qPrintable(asked.prompt));
+    // AND only Yes sends the will, and makes the particulars this will's;
+    // on No the marks stay until the person says
+    QCOMPARE(m_printer.sent, yes ? 1 : 0);
+    QTRY_COMPARE(carried(), yes ? 0 : 6);
+    QCOMPARE(wife->findChild<QWidget *>(u"Text4"_s)
+                 ->accessibleDescription()
+                 .startsWith(carriedWords.toString()),
+             !yes);
 }
 
 void tst_PaperView::startingAfreshEmptiesEveryWindow_data()
@@ -674,6 +749,23 @@ void tst_PaperView::startingAfreshEmptiesEveryWindow()
     }
     for (std::size_t i = 0; i < particularCount; ++i)
         QCOMPARE((*m_particulars)[Particular(i)].isEmpty(), emptied);
+    // AND on Yes Print waits for a year again in every window, looking so
+    // (the panel of the brothers-and-sisters window black, not green), and
+    // typing goes on in the first box of the window whose view was asked
+    QCOMPARE(single->findChild<QWidget *>(u"Husband"_s)->isEnabled(), !emptied);
+    QCOMPARE(husband->findChild<QWidget *>(u"Husband"_s)->isEnabled(), !emptied);
+    if (emptied) {
+        QCOMPARE(single->findChild<QWidget *>(u"Husband"_s)->palette().color(QPalette::WindowText),
+                 QColor(Qt::black));
+        QCOMPARE(husband->focusWidget(), husband->findChild<QWidget *>(u"Text2"_s));
+        if (onWayland())
+            qInfo("on Wayland the compositor hands out the keyboard: only the box the window "
+                  "gives it to is checked");
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), husband, 30000);
+        QTest::keyClicks(husband->findChild<QWidget *>(u"Text8"_s), u"2001"_s);
+        QVERIFY(husband->findChild<QWidget *>(u"Husband"_s)->isEnabled());
+    }
 }
 
 void tst_PaperView::usableButNotClosedUnderAQuestion()
