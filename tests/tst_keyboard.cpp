@@ -168,7 +168,10 @@ void settle() { QTest::qWait(600); }
 /// then may truthfully go elsewhere.
 bool settledIn(QWidget *window)
 {
-    const auto active = [window] { return window->isActiveWindow(); };
+    // The window is active for the program, and has the desktop's keyboard.
+    const auto active = [window] {
+        return window->isActiveWindow() && QGuiApplication::focusWindow() == window->windowHandle();
+    };
     if (!QTest::qWaitFor(active, 30000))
         return false;
     settle();
@@ -182,7 +185,11 @@ bool keyboardLeftNowhere(QWidget *meant)
 {
     if (QGuiApplication::platformName() != u"wayland"_s)
         return false;
-    if (QTest::qWaitFor([meant] { return meant->isActiveWindow(); }, 10000))
+    // The program may take a window for active once a box goes while the
+    // compositor has given it the keyboard nowhere: the compositor's word
+    // counts.
+    if (QTest::qWaitFor([meant] { return QGuiApplication::focusWindow() == meant->windowHandle(); },
+                        10000))
         return false;
     return QGuiApplication::focusWindow() == nullptr;
 }
