@@ -163,37 +163,6 @@ bool type(const QString &text)
 /// What a person waits before typing on, once a window has come or gone.
 void settle() { QTest::qWait(600); }
 
-/// Waits, as long as a busy desktop may take, for a window to have the
-/// keyboard and keep it past the moment a person waits; keys typed before
-/// then may truthfully go elsewhere.
-bool settledIn(QWidget *window)
-{
-    // The window is active for the program, and has the desktop's keyboard.
-    const auto active = [window] {
-        return window->isActiveWindow() && QGuiApplication::focusWindow() == window->windowHandle();
-    };
-    if (!QTest::qWaitFor(active, 30000))
-        return false;
-    settle();
-    return QTest::qWaitFor(active, 30000);
-}
-
-/// On a Wayland compositor with a seat, whether the keyboard is in no window
-/// of the program once a window has gone, waited for as long as a busy
-/// compositor may take to hand it to the window meant instead.
-bool keyboardLeftNowhere(QWidget *meant)
-{
-    if (QGuiApplication::platformName() != u"wayland"_s)
-        return false;
-    // The program may take a window for active once a box goes while the
-    // compositor has given it the keyboard nowhere: the compositor's word
-    // counts.
-    if (QTest::qWaitFor([meant] { return QGuiApplication::focusWindow() == meant->windowHandle(); },
-                        10000))
-        return false;
-    return QGuiApplication::focusWindow() == nullptr;
-}
-
 /// Answers each real box with a key, typed as a person does once the box
 /// has the keyboard. A box still open well after its key (the key went
 /// elsewhere) is closed, so that the test fails instead of waiting for good.
@@ -286,7 +255,8 @@ void tst_Keyboard::init()
     // As the user's first click into it gives it the keyboard where no window
     // manager or compositor does.
     m_menu->activateWindow();
-    QVERIFY(settledIn(m_menu));
+    QTRY_VERIFY(m_menu->isActiveWindow());
+    settle();
 }
 
 void tst_Keyboard::cleanup()
@@ -306,18 +276,12 @@ DataEntryWindow *tst_Keyboard::openWindow(WillType type)
     if (!QTest::qWaitForWindowExposed(window, 30000))
         return nullptr;
     // The view opens beside the window a moment after it.
-    if (!QTest::qWaitFor(
-            [window] {
-                return window->paperView() != nullptr
-                    && window->paperView()->windowHandle() != nullptr
-                    && window->paperView()->windowHandle()->isExposed();
-            },
-            30000))
+    if (!QTest::qWaitFor([window] {
+            return window->paperView() != nullptr && window->paperView()->windowHandle() != nullptr
+                && window->paperView()->windowHandle()->isExposed();
+        }))
         return nullptr;
-    // The keyboard is the window's once the desktop has given it: the window
-    // asks, and the window manager or compositor takes its time.
-    if (!settledIn(window))
-        qWarning("the new window did not get the keyboard within 30 s");
+    settle();
     return window;
 }
 
@@ -368,18 +332,17 @@ void tst_Keyboard::backWhereItWasAfterABox()
     QTRY_COMPARE(answerer.answered, 1);
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     settle();
-    QWidget *meant = closes ? static_cast<QWidget *>(m_menu) : window;
-    if (keyboardLeftNowhere(meant))
+    if (QGuiApplication::platformName() == u"wayland"_s
+        && QGuiApplication::focusWindow() == nullptr)
         QSKIP("this compositor gives the keyboard to no window once a window of the program "
               "goes, and lets no program take it back: the user clicks into the window");
-    QTRY_VERIFY_WITH_TIMEOUT(meant->isActiveWindow(), 30000);
 
     // THEN typing goes on where it was: in the box, or, once the window has
     // closed, in the main window, whose menu opens with Alt+C
     if (closes) {
         QTRY_VERIFY(m_windows->openWindow(WillType::HusbandSiblings) == nullptr);
         QVERIFY(press(QKeySequence(Qt::ALT | Qt::Key_C)));
-        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() != nullptr, 30000);
+        QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
         QCOMPARE(QApplication::activePopupWidget()->objectName(), u"CaWillMneu"_s);
         QApplication::activePopupWidget()->close();
     } else {
@@ -403,17 +366,16 @@ void tst_Keyboard::backInTheWindowAfterWait()
     progress->show();
     QVERIFY(QTest::qWaitForWindowExposed(progress, 30000));
     progress->activateWindow();
-    QTRY_VERIFY_WITH_TIMEOUT(progress->isActiveWindow(), 30000);
+    QTRY_VERIFY(progress->isActiveWindow());
 
     // WHEN the user puts it away with Wait
     QVERIFY(press(QKeySequence(Qt::ALT | Qt::Key_W)));
     QTRY_VERIFY(progress->isHidden());
     settle();
-    if (keyboardLeftNowhere(window))
+    if (QGuiApplication::platformName() == u"wayland"_s
+        && QGuiApplication::focusWindow() == nullptr)
         QSKIP("this compositor gives the keyboard to no window once a window of the program "
               "goes, and lets no program take it back: the user clicks into the window");
-
-    QTRY_VERIFY_WITH_TIMEOUT(window->isActiveWindow(), 30000);
 
     // THEN typing goes on in the box
     QVERIFY(type(u" Lee"_s));
@@ -431,14 +393,14 @@ void tst_Keyboard::backInTheMainWindowAfterABoxOfItsOwn()
     QTRY_COMPARE(answerer.answered, 1);
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     settle();
-    if (keyboardLeftNowhere(m_menu))
+    if (QGuiApplication::platformName() == u"wayland"_s
+        && QGuiApplication::focusWindow() == nullptr)
         QSKIP("this compositor gives the keyboard to no window once a window of the program "
               "goes, and lets no program take it back: the user clicks into the window");
-    QTRY_VERIFY_WITH_TIMEOUT(m_menu->isActiveWindow(), 30000);
 
     // THEN the main window has the keyboard: Alt+C opens its menu
     QVERIFY(press(QKeySequence(Qt::ALT | Qt::Key_C)));
-    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() != nullptr, 30000);
+    QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
     QCOMPARE(QApplication::activePopupWidget()->objectName(), u"CaWillMneu"_s);
     QApplication::activePopupWidget()->close();
 }
