@@ -556,30 +556,16 @@ void DataEntryWindow::settle(Particular particular)
 
 namespace {
 
-/// A box's name in a sentence that lists particulars: "Executor", "His wife".
+/// A box's name in a sentence that lists particulars: "Alternate executor",
+/// "His wife", "Day of the month"; the document's own words for it.
 QString boxName(const WillDocument &document, Particular particular)
 {
-    switch (particular) {
-    case Particular::TestatorName:
-        return u"Person the will is for"_s;
-    case Particular::FirstNominee: {
-        QString nominee = document.nominee;
-        if (nominee.startsWith(u"the "_s))
-            nominee.remove(0, 4);
-        return nominee.isEmpty() ? nominee : nominee.front().toUpper() + nominee.mid(1);
+    QString words = particularWords(document, particular);
+    for (const QString &prefix : {u"the name of "_s, u"the "_s}) {
+        if (words.startsWith(prefix))
+            words.remove(0, prefix.size());
     }
-    case Particular::AlternateExecutor:
-        return u"Alternate executor"_s;
-    case Particular::GuardianName:
-        return u"Guardian"_s;
-    case Particular::SigningDay:
-        return u"Day"_s;
-    case Particular::SigningMonth:
-        return u"Month"_s;
-    case Particular::SigningYear:
-        return u"Year"_s;
-    }
-    return {};
+    return words.isEmpty() ? words : words.front().toUpper() + words.mid(1);
 }
 
 } // namespace
