@@ -163,6 +163,35 @@ bool type(const QString &text)
 /// What a person waits before typing on, once a window has come or gone.
 void settle() { QTest::qWait(600); }
 
+/// The X window the X server sends keys to, or 0 where there is none.
+WId xKeyboardWindow()
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DISPLAY"_s, keyboardDisplay());
+    process.setProcessEnvironment(environment);
+    process.start(u"xdotool"_s, {u"getwindowfocus"_s});
+    if (!process.waitForFinished(20000) || process.exitCode() != 0)
+        return 0;
+    return process.readAllStandardOutput().trimmed().toULongLong();
+}
+
+/// Waits until a person typing now would type into the window. On X11 that
+/// is once the program has made it active and the X server sends it the
+/// keys, which a window manager settles in its own time after a window has
+/// come or gone. On Wayland the compositor alone knows, and offscreen the
+/// program alone decides: there a person's pause stands for it.
+bool keyboardIn(QWidget *window)
+{
+    if (QGuiApplication::platformName() != u"xcb"_s) {
+        settle();
+        return true;
+    }
+    return QTest::qWaitFor(
+        [window] { return window->isActiveWindow() && xKeyboardWindow() == window->winId(); },
+        30000);
+}
+
 /// Answers each real box with a key, typed as a person does once the box
 /// has the keyboard. A box still open well after its key (the key went
 /// elsewhere) is closed, so that the test fails instead of waiting for good.
@@ -256,7 +285,7 @@ void tst_Keyboard::init()
     // manager or compositor does.
     m_menu->activateWindow();
     QTRY_VERIFY(m_menu->isActiveWindow());
-    settle();
+    QVERIFY(keyboardIn(m_menu));
 }
 
 void tst_Keyboard::cleanup()
@@ -281,8 +310,7 @@ DataEntryWindow *tst_Keyboard::openWindow(WillType type)
                 && window->paperView()->windowHandle()->isExposed();
         }))
         return nullptr;
-    settle();
-    return window;
+    return keyboardIn(window) ? window : nullptr;
 }
 
 void tst_Keyboard::typingReachesANewWindow()
@@ -331,7 +359,10 @@ void tst_Keyboard::backWhereItWasAfterABox()
     window->findChild<QPushButton *>(u"Husband"_s)->click();
     QTRY_COMPARE(answerer.answered, 1);
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
-    settle();
+    if (closes)
+        QTRY_VERIFY(m_windows->openWindow(WillType::HusbandSiblings) == nullptr);
+    QVERIFY2(keyboardIn(closes ? static_cast<QWidget *>(m_menu) : window),
+             "the keyboard did not come back");
     if (QGuiApplication::platformName() == u"wayland"_s
         && QGuiApplication::focusWindow() == nullptr)
         QSKIP("this compositor gives the keyboard to no window once a window of the program "
@@ -340,7 +371,6 @@ void tst_Keyboard::backWhereItWasAfterABox()
     // THEN typing goes on where it was: in the box, or, once the window has
     // closed, in the main window, whose menu opens with Alt+C
     if (closes) {
-        QTRY_VERIFY(m_windows->openWindow(WillType::HusbandSiblings) == nullptr);
         QVERIFY(press(QKeySequence(Qt::ALT | Qt::Key_C)));
         QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
         QCOMPARE(QApplication::activePopupWidget()->objectName(), u"CaWillMneu"_s);
@@ -371,7 +401,7 @@ void tst_Keyboard::backInTheWindowAfterWait()
     // WHEN the user puts it away with Wait
     QVERIFY(press(QKeySequence(Qt::ALT | Qt::Key_W)));
     QTRY_VERIFY(progress->isHidden());
-    settle();
+    QVERIFY2(keyboardIn(window), "the keyboard did not come back");
     if (QGuiApplication::platformName() == u"wayland"_s
         && QGuiApplication::focusWindow() == nullptr)
         QSKIP("this compositor gives the keyboard to no window once a window of the program "
@@ -392,7 +422,7 @@ void tst_Keyboard::backInTheMainWindowAfterABoxOfItsOwn()
     QVERIFY(press(QKeySequence(Qt::ALT | Qt::Key_H)));
     QTRY_COMPARE(answerer.answered, 1);
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
-    settle();
+    QVERIFY2(keyboardIn(m_menu), "the keyboard did not come back");
     if (QGuiApplication::platformName() == u"wayland"_s
         && QGuiApplication::focusWindow() == nullptr)
         QSKIP("this compositor gives the keyboard to no window once a window of the program "
