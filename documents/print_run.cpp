@@ -97,6 +97,10 @@ QString PrintRun::unprintableMessage(const WillDocument &document, const Compose
         const QString retype = isPersonName(span.particular)
             ? u"type the name in Latin letters, "_s + keepTheNameAsWritten.toString() + u"."_s
             : u"type the name in Latin letters."_s;
+        // Each letter in its own direction, so right-to-left ones cannot
+        // turn the sentence around them.
+        for (QString &letter : letters)
+            letter = isolated(letter);
         return u"%1 holds letters no font on this computer can print: %2. Install a font for "
                u"them, or %3"_s.arg(name, letters.join(u' '), retype);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "typed_text.h"
 #include "will_particulars.h"
 
 #include <QList>
@@ -41,6 +42,9 @@ struct WillDocument {
     /// Who the first nominee is, as the window's label names that person: "his
     /// wife", "her husband", "the executor".
     QString nominee;
+    /// A will for a husband or a wife, whose first nominee is the spouse; a
+    /// single person's will names an executor there.
+    bool married = false;
 };
 
 /// The particulars a document prints, each once, in the order of the entry
@@ -83,11 +87,3 @@ using ComposedPage = QList<ComposedLine>;
 /// words around it is set apart as a unit of its own (see isolated()).
 QList<ComposedPage> compose(const WillDocument &document, const WillParticulars &particulars);
 
-/// A particular as it stands in a line: as typed, unless it holds
-/// right-to-left letters or explicit direction controls. Then it is wrapped
-/// in a first-strong isolate, every isolate typed into it is closed at its
-/// end and a stray closer is dropped, so that whatever it holds reads in its
-/// own direction inside its place and the fixed text before and after it keeps
-/// its characters, order and columns. Embeddings and overrides typed into it
-/// end with the isolate.
-QString isolated(const QString &particular);

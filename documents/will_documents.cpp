@@ -49,5 +49,6 @@ WillDocument willDocument(WillType type)
 {
     WillDocument document = documentOf(type);
     document.nominee = nomineeOf(type);
+    document.married = type != WillType::SingleParents && type != WillType::SingleSiblings;
     return document;
 }

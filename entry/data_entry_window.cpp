@@ -581,9 +581,9 @@ bool DataEntryWindow::confirmCarried()
             continue;
         // The person's text is set apart, so that no direction mark in it
         // turns the program's words around it.
-        named << u"%1: \u2068%2\u2069, typed for %3"_s.arg(boxName(document, particular),
-                                                           m_particulars[particular].simplified(),
-                                                           willTypeInWords(*typedIn));
+        named << u"%1: %2, typed for %3"_s.arg(boxName(document, particular),
+                                               isolated(m_particulars[particular].simplified()),
+                                               willTypeInWords(*typedIn));
         asked << particular;
     }
     if (asked.isEmpty())

@@ -1,5 +1,7 @@
 #include "signing_date.h"
 
+#include "typed_text.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -128,25 +130,25 @@ QList<Doubt> signingDateDoubts(const QString &day, const QString &month, const Q
         doubts.append(
             {Refused, Particular::SigningDay,
              figures >= 1 && figures <= 31
-                 ? u"The day of the month is in figures, \"%1\": write the day in words, as %2."_s
-                       .arg(day.trimmed(), dayInWords(figures))
-                 : u"\"%1\" is not a day of the month: write the day in words, as First or "
-                   u"Twenty First."_s.arg(day.trimmed())});
+                 ? u"The day of the month is in figures, %1: write the day in words, as %2."_s
+                       .arg(quoted(day.trimmed()), dayInWords(figures))
+                 : u"%1 is not a day of the month: write the day in words, as First or "
+                   u"Twenty First."_s.arg(quoted(day.trimmed()))});
     }
     if (hasMonth && m == 0) {
         const int meant = nearestMonth(month);
         doubts.append({Refused, Particular::SigningMonth,
                        meant != 0
-                           ? u"\"%1\" is not the name of a month: did you mean %2?"_s.arg(
-                                 month.trimmed(), monthName(meant))
-                           : u"\"%1\" is not the name of a month: write the month's name in "
-                             u"full, as %2."_s.arg(month.trimmed(), monthName(today.month()))});
+                           ? u"%1 is not the name of a month: did you mean %2?"_s.arg(
+                                 quoted(month.trimmed()), monthName(meant))
+                           : u"%1 is not the name of a month: write the month's name in "
+                             u"full, as %2."_s.arg(quoted(month.trimmed()),
+                                                   monthName(today.month()))});
     }
     if (hasYear && !yearSound)
         doubts.append({Refused, Particular::SigningYear,
-                       u"\"%1\" is not a year in four figures: write the year as %2."_s.arg(
-                           year.trimmed())
-                           .arg(today.year())});
+                       u"%1 is not a year in four figures: write the year as %2."_s.arg(
+                           quoted(year.trimmed()), QString::number(today.year()))});
     // Without a sound year, a leap year: 29 February may yet be right.
     if (d != 0 && m != 0 && !QDate::isValid(yearSound ? y : 2000, m, d)) {
         const QString date = yearSound ? u"%1 %2 %3"_s.arg(dayInWords(d), monthName(m)).arg(y)

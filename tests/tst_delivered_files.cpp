@@ -254,8 +254,12 @@ void tst_DeliveredFiles::theHelpViewerShowsTheHelp_data()
     QTest::newRow("sibling dead at signing not counted")
         << u"already dead when you sign is not counted, and his or her children get nothing"_s
         << true;
-    QTest::newRow("adult child under majority uncovered")
-        << u"is covered by neither clause 5, which is for a child under 18, nor clause 6"_s << true;
+    QTest::newRow("adult child under majority covered by clause 5")
+        << u"who is 18 or older, but not yet an adult, when his or her share falls due is covered "
+           u"by clause 5 too"_s
+        << true;
+    QTest::newRow("adult child under majority no longer said uncovered")
+        << u"covered by neither clause 5"_s << false;
     QTest::newRow("couple's siblings wills end with the last to die")
         << u"everything ends with the family of whichever of you dies last"_s << true;
     QTest::newRow("new will on a death, birth or adoption")
@@ -353,8 +357,23 @@ void tst_DeliveredFiles::theHelpViewerShowsTheHelp_data()
         << u"Do not type a word such as none in a box. If there is no one to name in a box, this "
            u"will does not fit you: choose another will"_s
         << true;
-    QTest::newRow("placeholder names refused")
-        << u"such as none, n/a, nobody, no one, -, ?, tbd, unknown, same or xxx"_s << true;
+    QTest::newRow("no letter or a single letter refused")
+        << u"a name box that holds no letter at all, such as - or ?, or a single letter"_s << true;
+    QTest::newRow("words standing for no one refused, any case and punctuation")
+        << u"a word standing for no one, in capitals or not and with any punctuation: none, n/a, "
+           u"nil, nobody, no one, same, same as above, see above, to be decided, TBD, unknown or "
+           u"xxx"_s
+        << true;
+    QTest::newRow("text broken in conversion refused")
+        << u"a box holding the sign \uFFFD, which a broken conversion of text leaves where a "
+           u"letter was"_s
+        << true;
+    QTest::newRow("letter under a pile of marks refused")
+        << u"a letter that carries more than three accents or other marks"_s << true;
+    QTest::newRow("two-letter name asked, No the default")
+        << u"A name of only two letters prints only if you say so: Quillmere 96 asks first, with "
+           u"No as the answer Enter gives"_s
+        << true;
     QTest::newRow("testator's name refused in another box")
         << u"the name of the person the will is for in any other box"_s << true;
     QTest::newRow("executor and alternate executor differ")
@@ -401,6 +420,52 @@ void tst_DeliveredFiles::theHelpViewerShowsTheHelp_data()
         << true;
     QTest::newRow("guardian not only when the spouse dies first")
         << u"if she dies before you, the guardian you name"_s << false;
+    QTest::newRow("guardian harmless when the children are grown up")
+        << u"the guardian acts only for a child of yours who is under age. If your children are "
+           u"grown up, the Everything To Children will still fits you: name a guardian all the "
+           u"same. Naming one does no harm"_s
+        << true;
+    QTest::newRow("grandchildren through a child who died to a lawyer")
+        << u"These wills leave out grandchildren through a child who died"_s << true;
+    QTest::newRow("stepchildren not adopted to a lawyer")
+        << u"These wills leave out stepchildren who were not adopted"_s << true;
+    QTest::newRow("a stepchild takes nothing under the children wills")
+        << u"A stepchild you have not adopted is not one of your children under the will"_s
+        << true;
+    QTest::newRow("a single person with a parent alive asked whom to leave to")
+        << u"Whom do you want to inherit from you? While a parent of yours is alive"_s << true;
+    QTest::newRow("parents will with a parent alive")
+        << u"The will for your parents gives half to each of your parents, and everything to the "
+           u"other if one of them dies before you. Your brothers and sisters inherit only if both "
+           u"your parents die before you"_s
+        << true;
+    QTest::newRow("siblings will whatever the parents")
+        << u"The will for your brothers and sisters gives everything to the brothers and sisters "
+           u"you have on the day you sign, whether your parents are alive or not: your parents get "
+           u"nothing under it"_s
+        << true;
+    QTest::newRow("married with a half-brother or half-sister offered the simple will")
+        << u"The Simple Will fits whatever your brothers and sisters are: it leaves everything to "
+           u"your wife, and says nothing of who inherits if she dies before you"_s
+        << true;
+    QTest::newRow("two legal parents") << u"Do you have two legal parents?"_s << true;
+    QTest::newRow("no parents-in-law reading") << u"parents in law"_s << false;
+    QTest::newRow("who may inherit has a disability")
+        << u"Someone who may inherit from me has a disability"_s << true;
+    QTest::newRow("a child inheriting after the spouse counts for care")
+        << u"someone who may inherit has a disability or needs long-term care, for example a "
+           u"child who inherits only if your wife or husband dies before you"_s
+        << true;
+    QTest::newRow("not only who is to inherit has a disability")
+        << u"who is to inherit from me has a disability"_s << false;
+    QTest::newRow("a childless sibling's part left to the law")
+        << u"his or her part is not given by the will, to your other brothers and sisters or to "
+           u"anyone else. The law where you live decides who has that part"_s
+        << true;
+    QTest::newRow("a childless sibling's part not said to bypass the others")
+        << u"It does not go to your other brothers and sisters"_s << false;
+    QTest::newRow("a childless sibling's part not said to go to no one")
+        << u"that part goes to no one"_s << false;
 }
 
 void tst_DeliveredFiles::theHelpViewerShowsTheHelp()

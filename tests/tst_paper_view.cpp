@@ -692,11 +692,11 @@ void tst_PaperView::aCarriedNameIsPrintedOnlyOnceConfirmed()
     QCOMPARE(asked.style, MessageStyle::YesNoQuestionNoDefault);
     QCOMPARE(asked.owner, wife);
     for (const QString &named :
-         {u"Her husband: \u2068Elizabeth Anne Kerr\u2069, typed for Single Person, Everything To "
+         {u"Her husband: Elizabeth Anne Kerr, typed for Single Person, Everything To "
           u"Brothers and Sisters"_s,
-          u"Alternate executor: \u2068Robert James Kerr\u2069, typed for Single Person, "
+          u"Alternate executor: Robert James Kerr, typed for Single Person, "
           u"Everything To Brothers and Sisters"_s,
-          u"Person the will is for: \u2068Ann Lee\u2069"_s})
+          u"Person the will is for: Ann Lee"_s})
         QVERIFY2(asked.prompt.contains(named), qPrintable(asked.prompt));
     // AND only Yes sends the will, and makes the particulars this will's;
     // on No the marks stay until the person says

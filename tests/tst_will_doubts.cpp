@@ -7,6 +7,7 @@
 #include "will_doubts.h"
 
 #include <QTest>
+#include <QTextLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -52,6 +53,8 @@ private slots:
     void printRefusesBeforeAnythingIsSent();
     void printAsksWithNoTheDefault_data();
     void printAsksWithNoTheDefault();
+    void typedTextNeverTurnsTheSentence_data();
+    void typedTextNeverTurnsTheSentence();
 };
 
 void tst_WillDoubts::signingDate_data()
@@ -105,20 +108,72 @@ void tst_WillDoubts::persons_data()
     const QString needsAPerson
         = u"not a person. This will needs a person there: if there is no one to name, this will "
           u"does not fit; choose another will or see a lawyer."_s;
-    for (const QString &placeholder : {u"none"_s, u"N/A"_s, u"nobody"_s, u"No  One"_s, u"-"_s,
-                                       u"?"_s, u"TBD"_s, u"unknown"_s, u"Same"_s, u"xxx"_s,
-                                       u" n / a "_s, u"---"_s}) {
+    // Words that stand for no one, in any case and with any punctuation,
+    // and what has too few letters to be anyone's name.
+    for (const QString &placeholder :
+         {u"none"_s, u"None."_s, u"N/A"_s, u" n / a "_s, u"n.a."_s, u"nil"_s, u"nobody"_s,
+          u"No  One"_s, u"Same"_s, u"Same as above"_s, u"see above!"_s, u"to be decided"_s,
+          u"TBD"_s, u"T.B.D."_s, u"unknown"_s, u"xxx"_s, u"X"_s, u"J."_s, u"-"_s, u"?"_s,
+          u"---"_s, u"12"_s}) {
         QTest::addRow("alternate executor \"%s\"", qPrintable(placeholder))
             << WillType::HusbandChildren << P::AlternateExecutor << placeholder
             << u"refused: The name of the alternate executor is \"%1\", "_s.arg(
                    placeholder.simplified())
                 + needsAPerson;
     }
+    // Another will helps only where another will leaves the box out.
+    QTest::newRow("the testator none")
+        << WillType::WifeSimple << P::TestatorName << u"none"_s
+        << u"refused: The name of the person the will is for is \"none\", not a person. Type "
+           u"the full name of the person the will is for."_s;
+    QTest::newRow("a single person's executor none")
+        << WillType::SingleParents << P::FirstNominee << u"N/A"_s
+        << u"refused: The name of the executor is \"N/A\", not a person. This will needs a "
+           u"person there: if there is no one to name, see a lawyer."_s;
+    QTest::newRow("a single person's alternate none")
+        << WillType::SingleSiblings << P::AlternateExecutor << u"nil"_s
+        << u"refused: The name of the alternate executor is \"nil\", not a person. This will "
+           u"needs a person there: if there is no one to name, see a lawyer."_s;
+    QTest::newRow("a married person's spouse none")
+        << WillType::HusbandSimple << P::FirstNominee << u"none"_s
+        << u"refused: The name of his wife is \"none\", "_s + needsAPerson;
     QTest::newRow("guardian none") << WillType::WifeChildren << P::GuardianName << u"None"_s
                                    << u"refused: The name of the guardian is \"None\", "_s
             + needsAPerson;
-    QTest::newRow("a name holding none is a name")
-        << WillType::HusbandChildren << P::GuardianName << u"Nonie Noone"_s << QString();
+    // Text spoilt on its way into the box.
+    QTest::newRow("letters lost in a conversion")
+        << WillType::WifeSiblings << P::AlternateExecutor << u"John \uFFFD\uFFFD\uFFFD Smith"_s
+        << u"refused: The name of the alternate executor holds the sign \uFFFD where letters "
+           u"were lost when the name was copied or converted: type the name again as it is "
+           u"written."_s;
+    QTest::newRow("a letter carrying four marks")
+        << WillType::WifeSiblings << P::TestatorName << u"Ze\u0301\u0302\u0303\u0304ev Lund"_s
+        << u"refused: The name of the person the will is for holds a letter carrying more than "
+           u"three accents or marks, which no one could read on paper: type the name again as "
+           u"it is written."_s;
+    // Real names: any script, inside the basic plane or beyond it.
+    const std::pair<const char *, QString> names[] = {
+        {"Gothic, beyond the basic plane",
+         u"\U00010330\U00010339\U0001033D\U00010343 \U0001033C\U00010330\U0001033D\U0001033D"
+         u"\U00010330"_s},
+        {"Devanagari with its vowel signs",
+         u"\u0915\u094D\u0937\u093F\u0924\u093F\u091C \u0936\u0930\u094D\u092E\u093E"_s},
+        {"Vietnamese, two marks on a letter", u"Nguye\u0302\u0303n Va\u0306n An"_s},
+        {"three marks on a letter", u"Ze\u0301\u0302\u0303ev Lund"_s},
+        {"Chinese, three letters", u"\u738B\u5C0F\u660E"_s},
+        {"a surname holding none", u"Nonie Noone"_s},
+        {"a surname holding same", u"Anne Same"_s},
+        {"two short words", u"Li Na"_s},
+        {"initials and a surname", u"J. R. Ng"_s},
+    };
+    for (const auto &[row, name] : names)
+        QTest::newRow(row) << WillType::HusbandChildren << P::GuardianName << name << QString();
+    // A name of two letters may be real: asked about, never refused.
+    for (const QString &shortName : {u"Na"_s, u"Wu"_s, u"Ng."_s, u"\u738B\u4F1F"_s})
+        QTest::addRow("two letters \"%s\"", qPrintable(shortName))
+            << WillType::HusbandChildren << P::GuardianName << shortName
+            << u"asked: The name of the guardian is \"%1\", only two letters. A will names each "
+               u"person by the full name. Print it with that name?"_s.arg(shortName);
     QTest::newRow("guardian not printed in this will")
         << WillType::HusbandSimple << P::GuardianName << u"none"_s << QString();
     QTest::newRow("the testator as his own wife")
@@ -235,5 +290,59 @@ void tst_WillDoubts::printAsksWithNoTheDefault()
         QVERIFY(printer.operations.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(tst_WillDoubts)
+void tst_WillDoubts::typedTextNeverTurnsTheSentence_data()
+{
+    QTest::addColumn<Particular>("particular");
+    QTest::addColumn<QString>("text");
+    // Direction controls typed and never closed, right-to-left letters and
+    // stray closers, in each box whose text a sentence quotes.
+    QTest::newRow("day ending in an override") << Particular::SigningDay << u"Fo\u202E"_s;
+    QTest::newRow("day starting with an override") << Particular::SigningDay << u"\u202Efo"_s;
+    QTest::newRow("month ending in an embedding") << Particular::SigningMonth << u"Decembre\u202B"_s;
+    QTest::newRow("year with an isolate left open") << Particular::SigningYear << u"2O26\u2067"_s;
+    QTest::newRow("placeholder behind an override")
+        << Particular::AlternateExecutor << u"\u202Enone"_s;
+    QTest::newRow("two letters and an override") << Particular::GuardianName << u"Wu\u202E"_s;
+    QTest::newRow("a Hebrew letter and a stray closer")
+        << Particular::GuardianName << u"\u05D3\u2069"_s;
+}
+
+void tst_WillDoubts::typedTextNeverTurnsTheSentence()
+{
+    QFETCH(Particular, particular);
+    QFETCH(QString, text);
+    WillParticulars particulars = sampleParticulars();
+    particulars.write(particular, text);
+    QString words;
+    for (const Doubt &doubt :
+         willDoubts(willDocument(WillType::HusbandChildren), particulars, today)) {
+        if (doubt.particular == particular)
+            words = doubt.words;
+    }
+
+    // The sentence as the screen lays it out: outside the quotation, each
+    // of the program's own characters stands to the right of the one before,
+    // and the quotation is set apart from them.
+    const qsizetype open = words.indexOf(u'"');
+    const qsizetype close = words.lastIndexOf(u'"');
+    QVERIFY2(open >= 0 && close > open, qPrintable(words));
+    QTextLayout layout(words);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(100000);
+    layout.endLayout();
+    const auto readsOnward = [&](qsizetype from, qsizetype to) {
+        for (qsizetype at = from; at + 1 < to; ++at) {
+            if (line.cursorToX(int(at)) >= line.cursorToX(int(at + 1)))
+                return false;
+        }
+        return true;
+    };
+    QVERIFY2(readsOnward(0, open), qPrintable(words));
+    QVERIFY2(readsOnward(close + 1, words.size()), qPrintable(words));
+    QCOMPARE(words.at(open + 1), QChar(0x2068));
+    QCOMPARE(words.at(close - 1), QChar(0x2069));
+}
+
+QTEST_MAIN(tst_WillDoubts)
 #include "tst_will_doubts.moc"
