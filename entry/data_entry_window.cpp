@@ -425,7 +425,14 @@ bool DataEntryWindow::eventFilter(QObject *watched, QEvent *event)
     // Enter presses a focused Print or Cancel, as Space does, and moves from
     // an entry box to the next control, as Tab does.
     if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
+        const auto *keyEvent = static_cast<QKeyEvent *>(event);
+        // Alt with a key that no control of the window answers to is a
+        // command that missed, not typing: it puts nothing in a box. AltGr,
+        // which types letters on many keyboards, is not Alt.
+        if (keyEvent->modifiers().testFlag(Qt::AltModifier)
+            && !keyEvent->modifiers().testFlag(Qt::ControlModifier) && !keyEvent->text().isEmpty())
+            return true;
+        const int key = keyEvent->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             if (auto *button = qobject_cast<QPushButton *>(watched)) {
                 button->click();
@@ -790,10 +797,18 @@ void DataEntryWindow::startPrinting(bool anotherCopy)
 
 void DataEntryWindow::printed(PrintOutcome outcome, bool anotherCopy)
 {
-    // The copy asked for ends the print flow; the window stays open. A
-    // window being closed offers no copy.
-    if (anotherCopy || m_closing)
+    // A window being closed offers no copy.
+    if (m_closing)
         return;
+    // The copy asked for ends the print flow, said once it has printed as
+    // the will was; the window stays open. A copy that failed, or may not
+    // have printed, has been told of by its printing.
+    if (anotherCopy) {
+        if (outcome == PrintOutcome::Printed)
+            m_messages.show(copyPrintedNote.toString(), MessageStyle::OkInformation,
+                            copiesTitle.toString());
+        return;
+    }
     // Another copy is offered only of a will that was printed. Where that is
     // not known, No is the answer that cannot print a second will by mistake.
     int style = 0;

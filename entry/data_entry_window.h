@@ -33,6 +33,8 @@ public:
     /// Stands before the copies question once the print server reports the
     /// will printed.
     static constexpr QStringView printedNote = u"The will has been printed.";
+    /// Said once a copy asked for has printed, as the will's printing is.
+    static constexpr QStringView copyPrintedNote = u"The copy has been printed.";
     static constexpr QStringView copiesTitle = u"Copies";
     static constexpr QStringView startAfreshTitle = u"Start Afresh";
     static constexpr QStringView startAfreshPrompt

@@ -1,5 +1,6 @@
 #include "print_progress_window.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -10,8 +11,8 @@ using namespace Qt::StringLiterals;
 PrintProgressWindow::PrintProgressWindow(QWidget *over)
     : QDialog(over)
     , m_text(new QLabel(this))
-    , m_wait(new QPushButton(u"&Wait"_s, this))
-    , m_withdraw(new QPushButton(u"Wit&hdraw The Will"_s, this))
+    , m_wait(new QPushButton(u"Wai&t"_s, this))
+    , m_withdraw(new QPushButton(u"&Withdraw The Will"_s, this))
 {
     setObjectName(u"PrintProgress"_s);
     setWindowTitle(caption.toString());
@@ -38,7 +39,10 @@ PrintProgressWindow::PrintProgressWindow(QWidget *over)
     m_withdraw->hide();
 
     // Waiting keeps the will in the queue: only the window goes.
-    connect(m_wait, &QPushButton::clicked, this, &QDialog::hide);
+    connect(m_wait, &QPushButton::clicked, this, &PrintProgressWindow::putAway);
+    m_goingAway.setSingleShot(true);
+    m_goingAway.setInterval(1000);
+    connect(&m_goingAway, &QTimer::timeout, this, &QDialog::hide);
     connect(m_withdraw, &QPushButton::clicked, this, &PrintProgressWindow::withdraw);
 }
 
@@ -50,6 +54,41 @@ void PrintProgressWindow::withdraw()
     m_withdraw->setEnabled(false);
     m_text->setText(u"Withdrawing the will from the printer\u2026"_s);
     emit withdrawRequested();
+}
+
+void PrintProgressWindow::putAway()
+{
+    // A window with the keyboard that goes leaves the keyboard to the
+    // desktop, which gives it to a window of its own choosing, or to none,
+    // and may do so after the program has asked for it back. So the window
+    // under this one is given the keyboard first, and this one goes once the
+    // keyboard has left it; a desktop that does not hand it over (a Wayland
+    // compositor may not) has a second, then the window goes all the same.
+    QWidget *under = parentWidget() != nullptr ? parentWidget()->window() : nullptr;
+    if (!isActiveWindow() || under == nullptr || !under->isVisible()) {
+        hide();
+        return;
+    }
+    m_goingAway.start();
+    under->activateWindow();
+    under->raise();
+}
+
+void PrintProgressWindow::setVisible(bool visible)
+{
+    if (visible)
+        m_goingAway.stop();
+    QDialog::setVisible(visible);
+}
+
+void PrintProgressWindow::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && m_goingAway.isActive()
+        && !isActiveWindow()) {
+        m_goingAway.stop();
+        hide();
+    }
 }
 
 void PrintProgressWindow::showStage(PrintJob::Stage stage, const QString &printerMessage)

@@ -3,6 +3,7 @@
 #include "print_job.h"
 
 #include <QDialog>
+#include <QTimer>
 
 class QLabel;
 class QPushButton;
@@ -23,12 +24,23 @@ public:
     void showStage(PrintJob::Stage stage, const QString &printerMessage);
     /// Withdraws the will, as its button does; once only.
     void withdraw();
+    /// Puts the window away, as Wait does: the will stays in the queue, and
+    /// the keyboard goes back to the window under this one.
+    void putAway();
+    /// Shown again while it goes away (Print pressed again, say), it stays.
+    void setVisible(bool visible) override;
 
 signals:
     void withdrawRequested();
+
+protected:
+    void changeEvent(QEvent *event) override;
 
 private:
     QLabel *m_text;
     QPushButton *m_wait;
     QPushButton *m_withdraw;
+    /// Runs while the window waits for the keyboard to leave it before it
+    /// goes; at its end it goes all the same.
+    QTimer m_goingAway;
 };

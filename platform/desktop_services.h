@@ -16,6 +16,7 @@ enum class PointerShape { Default = 0, Busy = 11 };
 /// Buttons-and-icon codes of a message box, and the codes of its answers.
 namespace MessageStyle {
 inline constexpr int OkExclamation = 48; ///< OK button, exclamation-mark icon
+inline constexpr int OkInformation = 64; ///< OK button, information icon
 inline constexpr int YesNoStop = 20; ///< Yes and No buttons, stop icon, Yes the default
 /// Yes and No buttons, stop icon, No the default: for a question whose Yes may
 /// do harm if given without a thought.

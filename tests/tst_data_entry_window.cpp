@@ -656,6 +656,11 @@ void tst_DataEntryWindow::copies()
     // question.
     QWidget elsewhere;
     m_desktop->messages.whileShown = [this, &elsewhere] {
+        // The box said once a copy has printed comes while the user may be
+        // anywhere: where it leaves the keyboard is the desktop's box's own
+        // business, as for any box (see tst_qt_desktop).
+        if (m_desktop->messages.shown.last().style == MessageStyle::OkInformation)
+            return;
         elsewhere.show();
         elsewhere.activateWindow();
         // Another will is typed elsewhere while the question waits.
@@ -668,15 +673,23 @@ void tst_DataEntryWindow::copies()
     QTest::mouseClick(child(WillType::HusbandSiblings, u"Husband"_s), Qt::LeftButton);
 
     const auto &shown = m_desktop->messages.shown;
-    QTRY_COMPARE(shown.size(), (told ? 1 : 0) + (style != 0 ? 1 : 0));
+    // A copy asked for is said to have printed, as the will was.
+    const bool copyPrinted = printings == 2;
+    QTRY_COMPARE(shown.size(), (told ? 1 : 0) + (style != 0 ? 1 : 0) + (copyPrinted ? 1 : 0));
     QTRY_COMPARE(m_printer->printed, QList<WillType>(printings, WillType::HusbandSiblings));
     // Every box belongs to the window it speaks for.
     for (const FakeMessageBox::Shown &box : shown)
         QCOMPARE(box.owner, window);
     if (style != 0) {
-        QCOMPARE(shown.last().prompt, prompt);
+        const FakeMessageBox::Shown &question = shown.at(told ? 1 : 0);
+        QCOMPARE(question.prompt, prompt);
+        QCOMPARE(question.title, u"Copies"_s);
+        QCOMPARE(question.style, style);
+    }
+    if (copyPrinted) {
+        QCOMPARE(shown.last().prompt, u"The copy has been printed."_s);
         QCOMPARE(shown.last().title, u"Copies"_s);
-        QCOMPARE(shown.last().style, style);
+        QCOMPARE(shown.last().style, MessageStyle::OkInformation);
     }
     QTRY_COMPARE(m_windows->openWindow(WillType::HusbandSiblings) != nullptr, open);
     if (answer == MessageAnswer::Yes) {

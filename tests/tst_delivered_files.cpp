@@ -310,7 +310,7 @@ void tst_DeliveredFiles::theHelpViewerShowsTheHelp_data()
     QTest::newRow("may not have printed, No the default")
         << u"may not have been printed. Look at the printer and at its queue"_s << true;
     QTest::newRow("printer that does not answer")
-        << u"Withdraw The Will takes the will out of the printer's queue"_s << true;
+        << u"Withdraw The Will (Alt+W) takes the will out of the printer's queue"_s << true;
     QTest::newRow("blank shown in the view")
         << u"The view of the will beside its window shows a blank before you print"_s << true;
     QTest::newRow("the view of the will")
@@ -329,9 +329,12 @@ void tst_DeliveredFiles::theHelpViewerShowsTheHelp_data()
     QTest::newRow("escape key")
         << u"In a will window, does what Cancel does: closes the window without printing"_s << true;
     QTest::newRow("help key") << u"Opens this help, from every window of Quillmere 96"_s << true;
-    QTest::newRow("withdraw key")
-        << u"While a will waits at the printer, withdraws it, from its will window or the view"_s
+    QTest::newRow("withdraw key, the same in every window")
+        << u"While a will waits at the printer, withdraws it, from its will window, the view of it "
+           u"or the small window that shows its printing"_s
         << true;
+    QTest::newRow("wait key") << u"Wait: puts that window away, and the will stays"_s << true;
+    QTest::newRow("a copy said printed") << u"The copy has been printed."_s << true;
     QTest::newRow("window says what the will does")
         << u"top of each will window says in short what its will does"_s << true;
     QTest::newRow("window not called a mere summary") << u"is only a summary"_s << false;

@@ -404,6 +404,10 @@ void tst_EndToEnd::yesGivesTwoCompleteJobs()
     QCOMPARE(m_server.jobDocuments().size(), jobsBefore + 2);
     for (const QString &document : m_server.jobDocuments().mid(jobsBefore))
         checkJob(document, WillType::SingleParents, QSizeF(612, 792));
+    // The copy is said to have printed, as the will was; OK ends it.
+    QVERIFY(waitForFocus(u"Copies"_s));
+    key(u"Return"_s);
+    QVERIFY(waitForFocus(catalogueRow(WillType::SingleParents).caption.toString()));
     // The window stays open.
     QString found;
     QVERIFY(xdotool({u"search"_s, u"--onlyvisible"_s, u"--name"_s, u"^Quillmere 96$"_s}, &found));

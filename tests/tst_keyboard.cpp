@@ -249,6 +249,10 @@ private slots:
     void backWhereItWasAfterABox();
     void backInTheWindowAfterWait();
     void backInTheMainWindowAfterABoxOfItsOwn();
+    void theProgressWindowsKeysMeanWhatTheySayElsewhere_data();
+    void theProgressWindowsKeysMeanWhatTheySayElsewhere();
+    void altWithAKeyNoControlAnswersTypesNothing_data();
+    void altWithAKeyNoControlAnswersTypesNothing();
     void f1OpensTheHelpFromEveryWindow_data();
     void f1OpensTheHelpFromEveryWindow();
 
@@ -329,11 +333,13 @@ void tst_Keyboard::backWhereItWasAfterABox_data()
     QTest::addColumn<PrintOutcome>("outcome");
     QTest::addColumn<QKeySequence>("answer");
     QTest::addColumn<bool>("closes"); ///< the window closes on the answer
+    QTest::addColumn<int>("boxes"); ///< each answered with the same key
     // clang-format off
-    QTest::newRow("a printer failure, OK")       << PrintOutcome::PrinterFailed << QKeySequence(Qt::Key_Return) << false;
-    QTest::newRow("a refusal, OK by Escape")     << PrintOutcome::Refused       << QKeySequence(Qt::Key_Escape) << false;
-    QTest::newRow("another copy, Yes")           << PrintOutcome::Printed       << QKeySequence(Qt::Key_Return) << false;
-    QTest::newRow("no other copy: main window")  << PrintOutcome::Printed       << QKeySequence(Qt::Key_Escape) << true;
+    QTest::newRow("a printer failure, OK")       << PrintOutcome::PrinterFailed << QKeySequence(Qt::Key_Return) << false << 1;
+    QTest::newRow("a refusal, OK by Escape")     << PrintOutcome::Refused       << QKeySequence(Qt::Key_Escape) << false << 1;
+    // Yes, then OK to the copy's having printed
+    QTest::newRow("another copy, Yes")           << PrintOutcome::Printed       << QKeySequence(Qt::Key_Return) << false << 2;
+    QTest::newRow("no other copy: main window")  << PrintOutcome::Printed       << QKeySequence(Qt::Key_Escape) << true  << 1;
     // clang-format on
 }
 
@@ -342,6 +348,7 @@ void tst_Keyboard::backWhereItWasAfterABox()
     QFETCH(PrintOutcome, outcome);
     QFETCH(QKeySequence, answer);
     QFETCH(bool, closes);
+    QFETCH(int, boxes);
     // GIVEN a data-entry window with the keyboard in a box in the middle of it
     DataEntryWindow *window = openWindow(WillType::HusbandSiblings);
     QVERIFY(window != nullptr);
@@ -357,7 +364,7 @@ void tst_Keyboard::backWhereItWasAfterABox()
     // box that follows is answered from the keyboard
     BoxAnswerer answerer(answer);
     window->findChild<QPushButton *>(u"Husband"_s)->click();
-    QTRY_COMPARE(answerer.answered, 1);
+    QTRY_COMPARE(answerer.answered, boxes);
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     if (closes)
         QTRY_VERIFY(m_windows->openWindow(WillType::HusbandSiblings) == nullptr);
@@ -399,7 +406,7 @@ void tst_Keyboard::backInTheWindowAfterWait()
     QTRY_VERIFY(progress->isActiveWindow());
 
     // WHEN the user puts it away with Wait
-    QVERIFY(press(QKeySequence(Qt::ALT | Qt::Key_W)));
+    QVERIFY(press(QKeySequence(Qt::ALT | Qt::Key_T)));
     QTRY_VERIFY(progress->isHidden());
     QVERIFY2(keyboardIn(window), "the keyboard did not come back");
     if (QGuiApplication::platformName() == u"wayland"_s
@@ -433,6 +440,82 @@ void tst_Keyboard::backInTheMainWindowAfterABoxOfItsOwn()
     QTRY_VERIFY(QApplication::activePopupWidget() != nullptr);
     QCOMPARE(QApplication::activePopupWidget()->objectName(), u"CaWillMneu"_s);
     QApplication::activePopupWidget()->close();
+}
+
+void tst_Keyboard::theProgressWindowsKeysMeanWhatTheySayElsewhere_data()
+{
+    QTest::addColumn<QKeySequence>("key");
+    QTest::addColumn<bool>("withdraws"); ///< else it waits: the window goes, the will stays
+    // Alt+W withdraws in the data-entry window and the view, and so here.
+    QTest::newRow("Alt+W withdraws") << QKeySequence(Qt::ALT | Qt::Key_W) << true;
+    QTest::newRow("Alt+T waits") << QKeySequence(Qt::ALT | Qt::Key_T) << false;
+}
+
+void tst_Keyboard::theProgressWindowsKeysMeanWhatTheySayElsewhere()
+{
+    QFETCH(QKeySequence, key);
+    QFETCH(bool, withdraws);
+    // GIVEN the progress of a will's printing, in trouble, with the keyboard
+    DataEntryWindow *window = openWindow(WillType::WifeSiblings);
+    QVERIFY(window != nullptr);
+    auto *progress = new PrintProgressWindow(window);
+    progress->showStage(PrintJob::Stage::PrinterInTrouble, u"The printer does not answer."_s);
+    progress->show();
+    QVERIFY(QTest::qWaitForWindowExposed(progress, 30000));
+    progress->activateWindow();
+    QVERIFY(QTest::qWaitFor([progress] { return progress->isActiveWindow(); }, 30000));
+    QVERIFY2(keyboardIn(progress), "the progress window did not get the keyboard");
+    int withdrawals = 0;
+    connect(progress, &PrintProgressWindow::withdrawRequested, progress,
+            [&withdrawals] { ++withdrawals; });
+
+    // WHEN the key is pressed
+    QVERIFY(press(key));
+
+    // THEN it does what its button says, and only that
+    if (withdraws) {
+        QTRY_COMPARE(withdrawals, 1);
+        QVERIFY(progress->isVisible());
+    } else {
+        QTRY_VERIFY(progress->isHidden());
+        QCOMPARE(withdrawals, 0);
+    }
+}
+
+void tst_Keyboard::altWithAKeyNoControlAnswersTypesNothing_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QList<int>>("keys"); ///< each pressed with Alt
+    // Alt+W with no will at the printer, Alt+A of the view, and letters no
+    // control of the window answers to.
+    QTest::newRow("a name box") << u"Text4"_s << u"Anna"_s
+                                << QList<int>{Qt::Key_W, Qt::Key_A, Qt::Key_R};
+    QTest::newRow("the month box") << u"Text7"_s << u"December"_s
+                                   << QList<int>{Qt::Key_Q, Qt::Key_J, Qt::Key_Z, Qt::Key_K};
+}
+
+void tst_Keyboard::altWithAKeyNoControlAnswersTypesNothing()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(QList<int>, keys);
+    // GIVEN a box with a word typed in it
+    DataEntryWindow *window = openWindow(WillType::WifeChildren);
+    QVERIFY(window != nullptr);
+    auto *edit = window->findChild<QLineEdit *>(box);
+    edit->setFocus();
+    QVERIFY(type(typed));
+    QTRY_COMPARE(edit->text(), typed);
+
+    // WHEN Alt is pressed with keys that nothing in the window answers to
+    for (const int key : keys)
+        QVERIFY(press(QKeySequence(Qt::ALT | Qt::Key(key))));
+    // ... and then a key that types, so that every key before it has arrived
+    QVERIFY(type(u"!"_s));
+
+    // THEN nothing but the typing reached the box
+    QTRY_COMPARE(edit->text(), typed + u"!"_s);
 }
 
 void tst_Keyboard::f1OpensTheHelpFromEveryWindow_data()

@@ -1004,18 +1004,30 @@ void tst_PrintFaults::aCopyIsTheSameWillAndOnlyItsWindowAnswers()
         QString activeWhenShown; ///< the object name of the window with the keyboard
         bool stillOpenAfterTyping = false;
         qsizetype jobsBeforeYes = -1;
+        QString afterTheCopy; ///< what the box that came next said
+        bool copyCompleteThen = false;
     } seen;
     QTimer look;
     look.setInterval(20);
+    QPointer<QMessageBox> answered;
     connect(&look, &QTimer::timeout, this, [&] {
         QMessageBox *box = nullptr;
         for (QWidget *widget : QApplication::topLevelWidgets()) {
             if (auto *found = qobject_cast<QMessageBox *>(widget); found && found->isVisible())
                 box = found;
         }
-        if (box == nullptr)
+        if (box == nullptr || box == answered)
             return;
-        look.stop();
+        answered = box;
+        if (!seen.title.isEmpty()) {
+            // The copy, said when it has printed
+            seen.afterTheCopy = box->windowTitle() + u": "_s + box->text();
+            const QStringList documents = m_server.jobDocuments();
+            seen.copyCompleteThen = documents.size() == 2 && complete(documents.at(1));
+            look.stop();
+            box->button(QMessageBox::Ok)->click();
+            return;
+        }
         seen.title = box->windowTitle();
         seen.activeWhenShown = QApplication::activeWindow() != nullptr
             ? QApplication::activeWindow()->objectName()
@@ -1045,6 +1057,8 @@ void tst_PrintFaults::aCopyIsTheSameWillAndOnlyItsWindowAnswers()
     QTRY_COMPARE_WITH_TIMEOUT(m_server.jobDocuments().size(), 2, 30000);
     const QStringList documents = m_server.jobDocuments();
     QTRY_VERIFY(complete(documents.at(1)));
+    QTRY_COMPARE_WITH_TIMEOUT(seen.afterTheCopy, u"Copies: The copy has been printed."_s, 30000);
+    QVERIFY(seen.copyCompleteThen);
     QFile first(documents.at(0));
     QFile copy(documents.at(1));
     QVERIFY(first.open(QIODevice::ReadOnly) && copy.open(QIODevice::ReadOnly));
@@ -1196,7 +1210,8 @@ void tst_PrintFaults::aWaitingWillStaysInSight()
     QTRY_VERIFY_WITH_TIMEOUT(progressShowing(window, u"The printer says"_s), 30000);
     QTest::mouseClick(progressShowing(window, QString())->findChild<QPushButton *>(u"wait"_s),
                       Qt::LeftButton);
-    QVERIFY(!progressShowing(window, QString()));
+    // It goes once the keyboard has left it for the window under it.
+    QTRY_VERIFY(!progressShowing(window, QString()));
 
     // THEN the window's help line and the view's status line say that it waits
     QVERIFY(help->isVisible());

@@ -64,7 +64,7 @@ public:
         const QWidget *owner = nullptr; ///< the window the box belongs to, if any
     };
     QList<Shown> shown;
-    QList<int> answers; ///< given in turn; once used up, OK for style 48 and No otherwise
+    QList<int> answers; ///< given in turn; once used up, OK where OK is the only button, else No
     /// Done while a box is shown, as a desktop may do behind the user's back.
     std::function<void()> whileShown;
 
@@ -83,7 +83,8 @@ public:
             whileShown();
         if (!answers.isEmpty())
             return answers.takeFirst();
-        return style == MessageStyle::OkExclamation ? MessageAnswer::Ok : MessageAnswer::No;
+        // A box with OK alone is answered OK; a question, No.
+        return (style & 0x0F) == 0 ? MessageAnswer::Ok : MessageAnswer::No;
     }
 
 private:
