@@ -19,6 +19,9 @@ enum class PrintOutcome {
     Refused, ///< what was typed cannot make a will yet; nothing was sent
     PrinterFailed, ///< the printer failed; nothing was printed
     NotKnown, ///< the printer failed after it may have printed the will
+    /// The will printed before the user's withdrawal reached the printer; the
+    /// user has been told, and no copy is to be offered.
+    PrintedBeforeWithdrawal,
 };
 
 /// One printing of one will document through the printer port. It owns the

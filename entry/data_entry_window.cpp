@@ -757,25 +757,24 @@ void DataEntryWindow::closeEvent(QCloseEvent *event)
             u"Yes withdraws it from the printer. No leaves it to print when the printer "
             u"answers."_s.arg(printer.isEmpty() ? QString() : u" \"%1\""_s.arg(printer)),
             MessageStyle::YesNoQuestionNoDefault, withdrawOnCloseTitle.toString());
-        // The printing may have ended while the question was open; it has
-        // said how.
         if (m_printing && answer == MessageAnswer::Yes) {
+            // The printing says how the withdrawal went, and that the will
+            // printed if it did so first.
             QEventLoop withdrawn;
-            std::optional<PrintOutcome> outcome;
-            connect(m_printing, &WillPrinting::finished, &withdrawn, [&](PrintOutcome ended) {
-                outcome = ended;
-                withdrawn.quit();
-            });
+            connect(m_printing, &WillPrinting::finished, &withdrawn, &QEventLoop::quit);
             m_printing->withdraw();
             withdrawn.exec();
-            // Only a will printed before the withdrawal reached the printer
-            // ends without a word from the printing itself.
-            if (outcome == PrintOutcome::Printed)
-                m_messages.show(u"The will was printed before it could be withdrawn."_s,
-                                MessageStyle::OkExclamation, withdrawOnCloseTitle.toString());
         } else if (m_printing) {
             m_printing->leaveToPrint();
+        } else if (m_endedWhileClosing == PrintOutcome::Printed) {
+            // The will printed while the question was open: a will that has
+            // printed is never closed on in silence.
+            m_messages.show(answer == MessageAnswer::Yes
+                                ? u"The will was printed before it could be withdrawn."_s
+                                : printedNote.toString(),
+                            MessageStyle::OkExclamation, withdrawOnCloseTitle.toString());
         }
+        m_endedWhileClosing.reset();
         m_closing = false;
     }
     QWidget::closeEvent(event);
@@ -797,9 +796,12 @@ void DataEntryWindow::startPrinting(bool anotherCopy)
 
 void DataEntryWindow::printed(PrintOutcome outcome, bool anotherCopy)
 {
-    // A window being closed offers no copy.
-    if (m_closing)
+    // A window being closed offers no copy; it says, once its question is
+    // answered, how a printing that ended meanwhile went.
+    if (m_closing) {
+        m_endedWhileClosing = outcome;
         return;
+    }
     // The copy asked for ends the print flow, said once it has printed as
     // the will was; the window stays open. A copy that failed, or may not
     // have printed, has been told of by its printing.
@@ -825,6 +827,9 @@ void DataEntryWindow::printed(PrintOutcome outcome, bool anotherCopy)
     case PrintOutcome::Refused:
     case PrintOutcome::PrinterFailed:
         // Nothing was printed: the window stays with what was typed.
+        return;
+    case PrintOutcome::PrintedBeforeWithdrawal:
+        // The user wanted it not printed: no copy of it is offered.
         return;
     }
     const int answer = m_messages.show(prompt, style, copiesTitle.toString());

@@ -118,11 +118,12 @@ void PrintProgressWindow::showStage(PrintJob::Stage stage, const QString &printe
         text += u"\nThe printer says: "_s + printerMessage;
     m_text->setText(m_withdraw->isEnabled() ? text
                                             : u"Withdrawing the will from the printer\u2026"_s);
-    // Once the print server has the will, it can be left to wait or withdrawn.
-    const bool queued
-        = stage != PrintJob::Stage::FindingPrinter && stage != PrintJob::Stage::Sending;
-    m_wait->setVisible(queued);
-    m_withdraw->setVisible(queued);
+    // Once the print server is being handed the will, it can be left to
+    // wait or withdrawn: a withdrawal while it is handed over is carried out
+    // as soon as the server has it.
+    const bool handedOver = stage != PrintJob::Stage::FindingPrinter;
+    m_wait->setVisible(handedOver);
+    m_withdraw->setVisible(handedOver);
     adjustSize();
     // News of trouble brings back a window put away with Wait.
     if (trouble && isHidden())

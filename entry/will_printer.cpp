@@ -110,7 +110,7 @@ public:
         if (m_ended)
             return;
         if (!handedOver()) {
-            m_job->withdraw();
+            withdrawJob();
             return;
         }
         showProgressWindow();
@@ -135,6 +135,14 @@ public:
     }
 
 private:
+    /// From here on, whatever becomes of the will, no copy of it is offered:
+    /// the user wanted it not printed.
+    void withdrawJob()
+    {
+        m_withdrawAsked = true;
+        m_job->withdraw();
+    }
+
     /// Whether the print server has been asked to take the will.
     bool handedOver() const { return m_stage != PrintJob::Stage::FindingPrinter && !m_ended; }
 
@@ -181,21 +189,30 @@ private:
             m_slow.start();
         m_stage = stage;
         m_printerMessage = printerMessage;
-        if (m_progress)
+        if (m_progress) {
             m_progress->showStage(stage, printerMessage);
-        else if (stage == PrintJob::Stage::PrinterInTrouble)
+            setWaiting(serverHoldsTheWill());
+        } else if (stage == PrintJob::Stage::PrinterInTrouble) {
             slow();
+        }
+    }
+
+    /// Whether the print server has queued the will, as it has said.
+    bool serverHoldsTheWill() const
+    {
+        return m_stage != PrintJob::Stage::FindingPrinter && m_stage != PrintJob::Stage::Sending;
     }
 
     /// The will has taken a while at the print server: its progress window
-    /// shows, and its window hears that it waits.
+    /// shows, and its window hears that the will waits at the printer once
+    /// the server holds it.
     void slow()
     {
         if (m_ended || m_left || m_progress)
             return;
         showProgressWindow();
         m_progress->show();
-        setWaiting(true);
+        setWaiting(serverHoldsTheWill());
     }
 
     void showProgressWindow()
@@ -203,7 +220,8 @@ private:
         if (m_progress)
             return;
         m_progress = new PrintProgressWindow(m_window.data());
-        connect(m_progress, &PrintProgressWindow::withdrawRequested, m_job, &PrintJob::withdraw);
+        connect(m_progress, &PrintProgressWindow::withdrawRequested, this,
+                &DefaultPrinterPrinting::withdrawJob);
         m_progress->showStage(m_stage, m_printerMessage);
     }
 
@@ -218,33 +236,56 @@ private:
     void jobFinished(PrintJob::Outcome outcome, const QString &message)
     {
         setWaiting(false);
+        closeProgress();
         switch (outcome) {
         case PrintJob::Outcome::Printed:
+            if (m_withdrawAsked) {
+                say(u"The will was printed before it could be withdrawn."_s, printedAnywayTitle);
+                end(PrintOutcome::PrintedBeforeWithdrawal);
+                return;
+            }
             end(PrintOutcome::Printed);
             return;
         case PrintJob::Outcome::Withdrawn:
-            closeProgress();
-            m_messages.show(message, MessageStyle::OkExclamation, withdrawnTitle.toString());
+            say(message, withdrawnTitle);
             end(PrintOutcome::PrinterFailed);
             return;
         case PrintJob::Outcome::WithdrawalNotConfirmed:
-            closeProgress();
-            m_messages.show(message, MessageStyle::OkExclamation, mayStillPrintTitle.toString());
+            say(message, mayStillPrintTitle);
             end(PrintOutcome::PrinterFailed);
             return;
         case PrintJob::Outcome::NotPrinted:
-            closeProgress();
-            m_messages.show(message, MessageStyle::OkExclamation,
-                            PrintRun::failureTitle.toString());
+            say(message, PrintRun::failureTitle);
             end(PrintOutcome::PrinterFailed);
             return;
         case PrintJob::Outcome::NotKnown:
-            closeProgress();
-            m_messages.show(message, MessageStyle::OkExclamation,
-                            PrintRun::notKnownTitle.toString());
+            // The server fell silent just as the user withdrew the will: it
+            // may still print, and no copy is offered of a will withdrawn.
+            if (m_withdrawAsked) {
+                say(message, mayStillPrintTitle);
+                end(PrintOutcome::PrinterFailed);
+                return;
+            }
+            say(message, PrintRun::notKnownTitle);
             end(PrintOutcome::NotKnown);
             return;
         }
+    }
+
+    /// Tells the user how the printing ended: over its window; or, for a
+    /// will left to print by a window since closed, over the main window,
+    /// blocking nothing, naming the job it is about.
+    void say(const QString &message, QStringView title)
+    {
+        if (!m_left) {
+            m_messages.show(message, MessageStyle::OkExclamation, title.toString());
+            return;
+        }
+        m_desktop.messages.tell(
+            u"About the will left to print when its window was closed, the job \"%1\" on the "
+            u"printer \"%2\":\n\n%3"_s.arg(QtPrinterPort::jobTitle.toString(),
+                                             m_job->printerName(), message),
+            MessageStyle::OkExclamation, title.toString());
     }
 
     void closeProgress()
@@ -267,6 +308,7 @@ private:
     static constexpr QStringView mayStillPrintTitle = u"The Will May Still Print";
     static constexpr QStringView paperChangedTitle = u"The Printer's Paper Has Changed";
     static constexpr QStringView leftToPrintTitle = u"The Will Is Left To Print";
+    static constexpr QStringView printedAnywayTitle = u"The Will Was Printed";
 
     DesktopServices m_desktop;
     WindowMessages m_messages;
@@ -296,6 +338,7 @@ private:
     bool m_ended = false;
     bool m_waiting = false;
     bool m_left = false; ///< left to print by a window that closed
+    bool m_withdrawAsked = false;
 };
 
 } // namespace

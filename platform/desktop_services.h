@@ -61,6 +61,14 @@ public:
         Q_UNUSED(owner);
         return show(prompt, style, title);
     }
+    /// A message nobody waits on, about something that happened after the
+    /// window it concerns closed: it stands over the program's main window,
+    /// blocks no window and takes no keyboard from the one the user is in,
+    /// and this returns at once.
+    virtual void tell(const QString &prompt, int style, const QString &title)
+    {
+        show(prompt, style, title);
+    }
 };
 
 class ProgramLauncher {

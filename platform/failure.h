@@ -29,5 +29,15 @@ private:
 /// print server took it whole, or may have, and then could no longer be asked.
 class PerhapsPrinted : public Failure {
 public:
-    using Failure::Failure;
+    explicit PerhapsPrinted(QString message, int job = 0)
+        : Failure(std::move(message))
+        , m_job(job)
+    {
+    }
+
+    /// The print server's number for the job that may print, where it gave one.
+    int job() const noexcept { return m_job; }
+
+private:
+    int m_job = 0;
 };

@@ -65,6 +65,7 @@ struct PrintJob::Worker {
     std::condition_variable wake;
     std::atomic<bool> abandoned{false};
     bool withdrawn = false;
+    Clock::time_point withdrawnAt; ///< when the user asked: the withdrawal's deadline counts from here
     bool withdrawTried = false; ///< the worker has asked the server to cancel
     std::optional<std::pair<QByteArray, QString>> document;
     std::thread thread;
@@ -83,6 +84,16 @@ struct PrintJob::Worker {
     /// and its message; never Printed unless the server says it was.
     std::pair<Outcome, QString> withdrawQueued(DefaultQueue &queue, int job,
                                                const QString &title);
+    /// The withdrawal was not confirmed: the will may still print, and how
+    /// to stop it.
+    QString notConfirmed(const QString &printer, const QString &title);
+
+    /// Whether the user has asked for the will to be withdrawn.
+    bool withdrawalAsked()
+    {
+        const std::lock_guard lock(mutex);
+        return withdrawn;
+    }
 
     /// True once, when the user has asked for the will to be withdrawn.
     bool withdrawNow()
@@ -109,21 +120,25 @@ void PrintJob::Worker::run(PrintJob *job)
     const auto report = [&](Stage stage, const QString &words) {
         post([job, stage, words] { emit job->progress(stage, words); });
     };
+    std::optional<DefaultQueue> opened;
+    std::pair<QByteArray, QString> will;
+    int id = 0;
     try {
         report(Stage::FindingPrinter, {});
-        DefaultQueue queue(&abandoned);
+        DefaultQueue &queue = opened.emplace(&abandoned);
         post([job, name = queue.name(), page = queue.pageLayout()] {
             job->m_printerName = name;
             emit job->paperKnown(page);
         });
 
-        std::pair<QByteArray, QString> will;
         {
             std::unique_lock lock(mutex);
             wake.wait(lock, [this] { return abandoned.load() || document || withdrawn; });
             if (abandoned)
                 return;
-            if (!document) {
+            // A withdrawal that came before the will was handed over is
+            // carried out by never handing it over.
+            if (withdrawn) {
                 finish(Outcome::Withdrawn,
                        u"The will was withdrawn before it was sent to the "
                        u"printer; nothing was printed."_s);
@@ -133,7 +148,11 @@ void PrintJob::Worker::run(PrintJob *job)
         }
 
         report(Stage::Sending, {});
-        const int id = queue.submit(will.first, will.second);
+        id = queue.submit(will.first, will.second);
+        // A will withdrawn while it was handed over is never let go: the loop
+        // below cancels it.
+        if (!withdrawalAsked())
+            queue.release(id);
         const Clock::time_point queued = Clock::now();
         std::optional<std::pair<Stage, QString>> told;
         std::chrono::milliseconds poll = firstPoll;
@@ -187,8 +206,23 @@ void PrintJob::Worker::run(PrintJob *job)
             poll = std::min(poll * 2, pollEvery);
         }
     } catch (const PerhapsPrinted &failure) {
-        if (!abandoned)
-            finish(Outcome::NotKnown, failure.message());
+        if (abandoned)
+            return;
+        // The server went silent with the will perhaps queued. A withdrawal
+        // asked for meanwhile is not lost with it: the job is cancelled as
+        // soon as the server answers again, within the withdrawal's own
+        // deadline; else the user learns the will may still print.
+        if (withdrawalAsked()) {
+            const int queued = failure.job() > 0 ? failure.job() : id;
+            const auto [outcome, message] = queued > 0
+                ? withdrawQueued(*opened, queued, will.second)
+                : std::pair{Outcome::WithdrawalNotConfirmed,
+                            notConfirmed(opened->name(), will.second)};
+            if (!abandoned)
+                finish(outcome, message);
+            return;
+        }
+        finish(Outcome::NotKnown, failure.message());
     } catch (const Failure &failure) {
         if (!abandoned)
             finish(Outcome::NotPrinted, failure.message());
@@ -201,7 +235,10 @@ PrintJob::Worker::withdrawQueued(DefaultQueue &queue, int job, const QString &ti
     const QString withdrawn
         = u"The will was withdrawn from the printer \"%1\" and will not be printed. If the "
           u"printer had begun it, what came out is incomplete: destroy it."_s.arg(queue.name());
-    const Clock::time_point asked = Clock::now();
+    const Clock::time_point asked = [this] {
+        const std::lock_guard lock(mutex);
+        return withdrawnAt;
+    }();
     const Clock::time_point until = asked + DefaultQueue::answerTimeout;
     const auto left = [&] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
@@ -234,17 +271,25 @@ PrintJob::Worker::withdrawQueued(DefaultQueue &queue, int job, const QString &ti
         if (pause(std::min<std::chrono::milliseconds>(std::chrono::milliseconds(250), left())))
             break;
     }
-    const qint64 seconds = qint64(
-        std::lround(std::chrono::duration<double>(Clock::now() - asked).count()));
     // Not Withdrawn, which would promise that nothing prints, nor Printed,
     // which would offer another copy: with what to do should it print after all.
-    return {Outcome::WithdrawalNotConfirmed,
-            u"The print server did not confirm that the will was withdrawn from the printer "
-            u"\"%1\": it did not answer for %2 seconds, and the will may still print. To stop "
-            u"it, cancel the job \"%3\" in the desktop's printer settings or in the printer's "
-            u"queue, and look at the printer before printing again."_s.arg(queue.name())
-                .arg(seconds)
-                .arg(title)};
+    return {Outcome::WithdrawalNotConfirmed, notConfirmed(queue.name(), title)};
+}
+
+QString PrintJob::Worker::notConfirmed(const QString &printer, const QString &title)
+{
+    const Clock::time_point asked = [this] {
+        const std::lock_guard lock(mutex);
+        return withdrawnAt;
+    }();
+    const qint64 seconds = qint64(
+        std::lround(std::chrono::duration<double>(Clock::now() - asked).count()));
+    return u"The print server did not confirm that the will was withdrawn from the printer "
+           u"\"%1\": it did not answer for %2 seconds, and the will may still print. To stop "
+           u"it, cancel the job \"%3\" in the desktop's printer settings or in the printer's "
+           u"queue, and look at the printer before printing again."_s.arg(printer)
+               .arg(seconds)
+               .arg(title);
 }
 
 PrintJob::PrintJob(QObject *parent)
@@ -293,6 +338,8 @@ void PrintJob::withdraw()
 {
     {
         const std::lock_guard lock(m_worker->mutex);
+        if (!m_worker->withdrawn)
+            m_worker->withdrawnAt = Clock::now();
         m_worker->withdrawn = true;
     }
     m_worker->wake.notify_all();

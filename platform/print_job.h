@@ -53,11 +53,13 @@ public:
     void send(const QByteArray &pdf, const QString &title);
     /// Nothing is to be printed after all: the job ends without a word.
     void abandon();
-    /// Withdraws the will: cancels its job if the server has it, asking again
-    /// until the server confirms the job cancelled or gone, for
-    /// DefaultQueue::answerTimeout in all. The job ends with Withdrawn; with
-    /// WithdrawalNotConfirmed if the server never confirmed; or with what
-    /// happened first.
+    /// Withdraws the will: it is never handed over if it has not been yet;
+    /// its job is cancelled if the server has it, or as soon as the server
+    /// has it, asking again until the server confirms the job cancelled or
+    /// gone, for DefaultQueue::answerTimeout in all from now. The job ends
+    /// with Withdrawn; with WithdrawalNotConfirmed if the server never
+    /// confirmed, even where it went silent while taking the will; or with
+    /// what happened first.
     void withdraw();
 
     /// The name of the default queue, once the paper is known.

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSizeF>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <thread>
@@ -108,6 +109,9 @@ struct DefaultQueue::Session {
     cups_dinfo_t *info = nullptr;
     QPageLayout page;
     QByteArray media; ///< the paper's name as the print system knows it
+    /// When the queue would have its jobs printed ("no-hold", "indefinite", a
+    /// time): what a job held back until the program lets it go is given.
+    QByteArray holdUntil = "no-hold";
     Clock::time_point waitingSince;
     Clock::time_point deadline;
     bool timedOut = false;
@@ -206,14 +210,15 @@ struct DefaultQueue::Session {
 
     /// The last piece of the job was sent but its receipt never came back:
     /// the server may have queued the whole job just before it went silent.
-    PerhapsPrinted perhapsSent() const
+    PerhapsPrinted perhapsSent(int job) const
     {
         const QString what = trouble() == Trouble::NoAnswer
             ? u"The print server stopped answering just as the will reached it, and printing "
               u"gave up after %1 seconds"_s.arg(secondsWaited())
             : u"The print server stopped just as the will reached it"_s;
         return PerhapsPrinted(what + u"; the will may not have been printed. "_s
-                              + lookBeforePrintingAgain);
+                              + lookBeforePrintingAgain,
+                              job);
     }
 
     /// What the server made of the options a job was created with, asked
@@ -398,6 +403,15 @@ DefaultQueue::DefaultQueue(const std::atomic<bool> *abandoned)
                       u"cannot be laid out for it. Choose a paper size for it in the desktop's "
                       u"printer settings and try again."_s.arg(name()));
     session.media = size.media;
+    // The user's own setting for the queue, else the queue's.
+    if (const char *hold
+        = cupsGetOption("job-hold-until", session.dest->num_options, session.dest->options))
+        session.holdUntil = hold;
+    else if (ipp_attribute_t *attribute = cupsFindDestDefault(session.http, session.dest,
+                                                              session.info, "job-hold-until"))
+        session.holdUntil = ippGetString(attribute, 0, nullptr);
+    if (session.holdUntil.isEmpty())
+        session.holdUntil = "no-hold";
     // Sizes come in whole hundredths of a millimetre: A4 and Letter are found
     // again as the standard sizes they are.
     const QPageSize paper(QSizeF(points(size.width), points(size.length)), QPageSize::Point,
@@ -432,6 +446,9 @@ int DefaultQueue::submit(const QByteArray &pdf, const QString &title)
     count = cupsAddOption("page-ranges", allPages.constData(), count, &options);
     if (!session.media.isEmpty())
         count = cupsAddOption("media", session.media.constData(), count, &options);
+    // Held back until release: a will the user withdraws while it is handed
+    // over never starts to print, however late the server takes it.
+    count = cupsAddOption("job-hold-until", "indefinite", count, &options);
     int job = 0;
     const ipp_status_t created = cupsCreateDestJob(session.http, session.dest, session.info, &job,
                                                    titleUtf8.constData(), count, options);
@@ -471,11 +488,40 @@ int DefaultQueue::submit(const QByteArray &pdf, const QString &title)
     const ipp_status_t finished = cupsFinishDestDocument(session.http, session.dest, session.info);
     if (session.timedOut || !succeeded(finished)) {
         if (session.trouble() != Session::Trouble::Refused)
-            throw session.perhapsSent();
+            throw session.perhapsSent(job);
         throw cutShort();
     }
     session.lastAnswer = Clock::now();
     return job;
+}
+
+void DefaultQueue::release(int job)
+{
+    Session &session = *m_session;
+    ipp_t *request = ippNewRequest(IPP_OP_SET_JOB_ATTRIBUTES);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
+                 cupsGetOption("printer-uri-supported", session.dest->num_options,
+                               session.dest->options));
+    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+                 cupsUser());
+    // "no-hold" and "indefinite" are keywords; a time of day is a name.
+    const bool keyword = std::all_of(session.holdUntil.cbegin(), session.holdUntil.cend(),
+                                     [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; });
+    ippAddString(request, IPP_TAG_JOB, keyword ? IPP_TAG_KEYWORD : IPP_TAG_NAME, "job-hold-until",
+                 nullptr, session.holdUntil.constData());
+    ippDelete(cupsDoRequest(session.http, request, "/"));
+    if (!session.timedOut && succeeded(cupsLastError())) {
+        session.lastAnswer = Clock::now();
+        return;
+    }
+    // Refused, the job stays held: it is withdrawn, and nothing printed.
+    if (session.trouble() == Session::Trouble::Refused) {
+        const Failure failure = session.notSent();
+        cancel(job);
+        throw failure;
+    }
+    throw session.perhapsSent(job);
 }
 
 DefaultQueue::JobStatus DefaultQueue::status(int job, std::chrono::milliseconds allowed)
@@ -551,7 +597,8 @@ DefaultQueue::JobStatus DefaultQueue::status(int job, std::chrono::milliseconds 
     throw PerhapsPrinted(u"The print server stopped answering while the will was waiting to be "
                          u"printed, and Quillmere 96 gave up after %1 seconds; the will may not "
                          u"have been printed. "_s.arg(silent)
-                         + lookBeforePrintingAgain);
+                             + lookBeforePrintingAgain,
+                         job);
 }
 
 bool DefaultQueue::cancel(int job, std::chrono::milliseconds allowed)

@@ -68,8 +68,13 @@ public:
     /// not take as sent withdraws it, and raises a Failure naming the setting.
     /// A document the server never acknowledged raises PerhapsPrinted at
     /// once. Returns the job's number once the print server holds the whole
-    /// job and has queued it.
+    /// job and has queued it, held back: nothing of it prints until release.
     int submit(const QByteArray &pdf, const QString &title);
+
+    /// Lets a job submit held back print as the queue would have it. Within
+    /// the deadline of the submission: a refusal withdraws the job and raises
+    /// a Failure; a server that went silent raises PerhapsPrinted.
+    void release(int job);
 
     /// Asks the print server how the job stands. A connection that broke is
     /// made again while the server may still answer; a server silent for as

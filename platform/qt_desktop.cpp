@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
@@ -51,6 +52,66 @@ void QtMousePointer::setPointer(PointerShape shape)
         QGuiApplication::restoreOverrideCursor();
 }
 
+namespace {
+
+/// Gives a box its title, text, icon and buttons as a style says.
+void dress(QMessageBox &box, const QString &prompt, int style, const QString &title)
+{
+    box.setWindowTitle(title);
+    box.setText(prompt);
+    // The message must be readable whatever the particulars held: never rich text.
+    box.setTextFormat(Qt::PlainText);
+    // A style adds up its buttons (0 OK, 4 Yes and No), its icon (16 stop,
+    // 32 question mark, 48 exclamation mark) and 256 when the second button
+    // is the default.
+    switch (style & 0x70) {
+    case 16:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case 32:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case 48:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    default:
+        box.setIcon(QMessageBox::Information);
+        break;
+    }
+    if ((style & 0x0F) == 4) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton((style & 0x100) != 0 ? QMessageBox::No : QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::No);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Ok);
+    }
+}
+
+} // namespace
+
+void QtMessageBox::tell(const QString &prompt, int style, const QString &title)
+{
+    // The program's main window is its one main window; without it open the
+    // box stands alone.
+    QWidget *main = nullptr;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow *>(window) != nullptr && window->isVisible()) {
+            main = window;
+            break;
+        }
+    }
+    auto *box = new QMessageBox(main);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::NonModal);
+    dress(*box, prompt, style, title);
+    // A key meant for the window the user is in never answers it.
+    if (QApplication::activeWindow() != nullptr)
+        box->setAttribute(Qt::WA_ShowWithoutActivating);
+    box->show();
+}
+
 int QtMessageBox::show(const QString &prompt, int style, const QString &title)
 {
     return showOver(QApplication::activeWindow(), prompt, style, title);
@@ -82,36 +143,7 @@ int QtMessageBox::showOver(QWidget *owner, const QString &prompt, int style, con
     if (const QWidget *active = QApplication::activeWindow();
         owner != nullptr && active != nullptr && active != owner->window())
         box.setAttribute(Qt::WA_ShowWithoutActivating);
-    box.setWindowTitle(title);
-    box.setText(prompt);
-    // The message must be readable whatever the particulars held: never rich text.
-    box.setTextFormat(Qt::PlainText);
-    // A style adds up its buttons (0 OK, 4 Yes and No), its icon (16 stop,
-    // 32 question mark, 48 exclamation mark) and 256 when the second button
-    // is the default.
-    switch (style & 0x70) {
-    case 16:
-        box.setIcon(QMessageBox::Critical);
-        break;
-    case 32:
-        box.setIcon(QMessageBox::Question);
-        break;
-    case 48:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    default:
-        box.setIcon(QMessageBox::Information);
-        break;
-    }
-    if ((style & 0x0F) == 4) {
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        box.setDefaultButton((style & 0x100) != 0 ? QMessageBox::No : QMessageBox::Yes);
-        box.setEscapeButton(QMessageBox::No);
-    } else {
-        box.setStandardButtons(QMessageBox::Ok);
-        box.setDefaultButton(QMessageBox::Ok);
-        box.setEscapeButton(QMessageBox::Ok);
-    }
+    dress(box, prompt, style, title);
     const int pressed = box.exec();
     if (userWindow != nullptr && userWindow->isVisible()) {
         userWindow->activateWindow();

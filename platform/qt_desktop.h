@@ -26,6 +26,7 @@ class QtMessageBox final : public MessageBox {
 public:
     int show(const QString &prompt, int style, const QString &title) override;
     int showOver(QWidget *owner, const QString &prompt, int style, const QString &title) override;
+    void tell(const QString &prompt, int style, const QString &title) override;
 };
 
 /// How a program named in a command line is started on this desktop: the

@@ -103,6 +103,10 @@ private:
                                     MessageStyle::OkExclamation,
                                     u"This Will Cannot Be Printed Yet"_s);
                 break;
+            case PrintOutcome::PrintedBeforeWithdrawal:
+                m_messages.showOver(window, u"The will was printed before it could be withdrawn."_s,
+                                    MessageStyle::OkExclamation, u"The Will Was Printed"_s);
+                break;
             case PrintOutcome::Printed:
                 break;
             }
@@ -145,6 +149,8 @@ private slots:
     void hover();
     void copies_data();
     void copies();
+    void aWillThatPrintsWhileClosingAsksIsSaidPrinted_data();
+    void aWillThatPrintsWhileClosingAsksIsSaidPrinted();
     void cancelClosesAtOnce();
     void escapeDoesWhatCancelDoes_data() { opensAfresh_data(); }
     void escapeDoesWhatCancelDoes();
@@ -635,6 +641,8 @@ void tst_DataEntryWindow::copies_data()
         << PrintOutcome::PrinterFailed << MessageAnswer::No  << 0                                    << QString() << 1 << true;
     QTest::newRow("a refused will asks nothing and stays open")
         << PrintOutcome::Refused       << MessageAnswer::No  << 0                                    << QString() << 1 << true;
+    QTest::newRow("a will withdrawn too late is never offered again")
+        << PrintOutcome::PrintedBeforeWithdrawal << MessageAnswer::No << 0                           << QString() << 1 << true;
     // clang-format on
 }
 
@@ -897,6 +905,40 @@ void tst_DataEntryWindow::keyboardOnly()
         QCOMPARE(cancel->role(), QAccessible::Button);
         QCOMPARE(cancel->text(QAccessible::Name), u"Cancel"_s);
     }
+}
+
+void tst_DataEntryWindow::aWillThatPrintsWhileClosingAsksIsSaidPrinted_data()
+{
+    QTest::addColumn<int>("answer"); ///< to "Withdraw The Waiting Will?"
+    QTest::addColumn<QString>("told");
+    QTest::newRow("Yes") << int(MessageAnswer::Yes)
+                         << u"The will was printed before it could be withdrawn."_s;
+    QTest::newRow("No") << int(MessageAnswer::No) << u"The will has been printed."_s;
+}
+
+void tst_DataEntryWindow::aWillThatPrintsWhileClosingAsksIsSaidPrinted()
+{
+    QFETCH(int, answer);
+    QFETCH(QString, told);
+    // GIVEN a will sent to the printer from a window that is being closed
+    this->open(WillType::HusbandSiblings);
+    QWidget *window = m_windows->openWindow(WillType::HusbandSiblings);
+    QTest::keyClicks(child(WillType::HusbandSiblings, u"Text8"_s), u"1996"_s);
+    m_printer->outcome = PrintOutcome::Printed;
+    QTest::mouseClick(child(WillType::HusbandSiblings, u"Husband"_s), Qt::LeftButton);
+    // WHEN the will prints while the window asks whether to withdraw it
+    m_desktop->messages.answers = {answer};
+    m_desktop->messages.whileShown = [] { QCoreApplication::processEvents(); };
+    window->close();
+    // THEN the window says so once answered, whatever the answer, and offers
+    // no copy
+    const auto &shown = m_desktop->messages.shown;
+    QCOMPARE(shown.size(), 2);
+    QCOMPARE(shown.first().title, DataEntryWindow::withdrawOnCloseTitle.toString());
+    QCOMPARE(shown.last().prompt, told);
+    QCOMPARE(shown.last().owner, window);
+    QTRY_COMPARE(m_windows->openWindow(WillType::HusbandSiblings), nullptr);
+    QCOMPARE(m_printer->printed.size(), 1);
 }
 
 int main(int argc, char *argv[])

@@ -91,6 +91,8 @@ public:
     }
     /// When the server was struck, once finish() said it was.
     std::chrono::steady_clock::time_point struckAt() const { return m_struckAt; }
+    /// Whether the server has been struck yet; watching goes on.
+    bool struck() const { return m_struck; }
 
 private:
     void strike()
@@ -291,6 +293,8 @@ private slots:
     void aMissingDeviceIsToldInThePrintersWords();
     void aWithdrawalIsConfirmedOrSaidNotToBe_data();
     void aWithdrawalIsConfirmedOrSaidNotToBe();
+    void aWithdrawalDuringTheHandoverIsKept_data();
+    void aWithdrawalDuringTheHandoverIsKept();
     void theQueueDefaultsDoNotChangeThePaper_data();
     void theQueueDefaultsDoNotChangeThePaper();
     void theWillIsTakenWhenPrintIsPressed();
@@ -859,6 +863,70 @@ void tst_PrintFaults::aWithdrawalIsConfirmedOrSaidNotToBe()
     QCOMPARE(printer.received.size(), 0);
 }
 
+void tst_PrintFaults::aWithdrawalDuringTheHandoverIsKept_data()
+{
+    QTest::addColumn<int>("pressedAfter"); ///< ms from the progress window to Withdraw
+    QTest::addColumn<int>("frozenFor"); ///< ms from Withdraw until the server answers again
+    QTest::addColumn<bool>("confirmed");
+    // The handover has 10 s from Print; the withdrawal 10 s from its press.
+    QTest::newRow("server back before the handover gives up") << 0 << 2000 << true;
+    QTest::newRow("server back after the handover gave up, in the withdrawal's time")
+        << 3000 << 8000 << true;
+    QTest::newRow("server back only after the withdrawal's deadline") << 0 << 13000 << false;
+}
+
+void tst_PrintFaults::aWithdrawalDuringTheHandoverIsKept()
+{
+    QFETCH(int, pressedAfter);
+    QFETCH(int, frozenFor);
+    QFETCH(bool, confirmed);
+    // GIVEN a print server that freezes as the will starts to reach it
+    QWidget *window = windowWithEverythingTyped();
+    QVERIFY(window != nullptr);
+    const auto server = pid_t(m_server.pid());
+    Saboteur saboteur(m_server.spool(), server, SIGSTOP, Moment::Arriving,
+                      std::chrono::microseconds(0));
+    MessageBoxAnswerer answerer;
+    answerer.keys = {{u"The Will Was Withdrawn"_s, Qt::Key_Return},
+                     {u"The Will May Still Print"_s, Qt::Key_Return},
+                     {PrintRun::failureTitle.toString(), Qt::Key_Return},
+                     {PrintRun::notKnownTitle.toString(), Qt::Key_Return},
+                     {u"Copies"_s, Qt::Key_Return}};
+    pressPrint(window);
+    QTRY_VERIFY_WITH_TIMEOUT(saboteur.struck(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(progressShowing(window, u"Sending the will"_s), 30000);
+
+    // WHEN Withdraw is pressed before the server has queued the will, and
+    // the server answers again some seconds later
+    QTest::qWait(pressedAfter);
+    auto *withdraw = progressShowing(window, QString())->findChild<QPushButton *>(u"withdraw"_s);
+    QVERIFY(withdraw->isVisible());
+    QTest::mouseClick(withdraw, Qt::LeftButton);
+    QTest::qWait(frozenFor);
+    QVERIFY(::kill(server, SIGCONT) == 0);
+    waitForTheEnd(answerer, 30000);
+
+    // THEN the withdrawal was carried out once the job existed, or the user
+    // is told the will may still print and how to stop it; never a copy
+    QCOMPARE(answerer.seen.size(), 1);
+    const MessageBoxAnswerer::Seen &told = answerer.seen.first();
+    QCOMPARE(told.window, window);
+    if (confirmed) {
+        QCOMPARE(told.title, u"The Will Was Withdrawn"_s);
+        QCOMPARE(activeJobs(), QStringList());
+    } else {
+        QCOMPARE(told.title, u"The Will May Still Print"_s);
+        for (const QString &words : {u"may still print"_s, u"desktop's printer settings"_s,
+                                     u"printer's queue"_s, u"\"Last Will and Testament\""_s})
+            QVERIFY2(told.text.contains(words), qPrintable(told.text));
+    }
+    QVERIFY(!progressShowing(window, QString()));
+    // AND the server, back, prints nothing of it: the will it took late was
+    // held back for the program to let go, which it never did
+    QTest::qWait(1500);
+    QVERIFY(!QFile::exists(m_server.jobFile()));
+}
+
 void tst_PrintFaults::theQueueDefaultsDoNotChangeThePaper_data()
 {
     QTest::addColumn<QStringList>("defaults"); ///< the queue's own, as lpadmin sets them
@@ -1310,8 +1378,33 @@ void tst_PrintFaults::closingWithAWillAtThePrinterAsks()
     QCOMPARE(answerer.seen.size(), asked + 2);
     QTRY_COMPARE(m_windows->openWindow(WillType::WifeChildren), nullptr);
     QCOMPARE(menu.isVisible(), !endProgram);
-    QCOMPARE(activeJobs().size(), jobsLeft);
+    const QStringList jobs = activeJobs();
+    QCOMPARE(jobs.size(), jobsLeft);
     QCOMPARE(printer.received.size(), 0);
+    if (endProgram || jobs.isEmpty())
+        return;
+
+    // AND a will left to print that is cancelled at the server later is told
+    // of over the main window, naming its job, in a box that blocks nothing
+    QVERIFY(m_server.run(u"cancel"_s, {jobs.first()}));
+    const auto toldBox = [] () -> QMessageBox * {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(window);
+            if (box != nullptr && box->isVisible()
+                && box->windowTitle() == PrintRun::failureTitle.toString())
+                return box;
+        }
+        return nullptr;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(toldBox() != nullptr, 30000);
+    QMessageBox *box = toldBox();
+    QCOMPARE(box->parentWidget(), &menu);
+    QVERIFY(!box->isModal());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    for (const QString &words : {u"the job \"Last Will and Testament\""_s, u"cancelled"_s})
+        QVERIFY2(box->text().contains(words), qPrintable(box->text()));
+    QVERIFY(answerer.seen.size() == asked + 2);
+    box->close();
 }
 
 int main(int argc, char *argv[])
