@@ -106,9 +106,10 @@ void PrintProgressWindow::showStage(PrintJob::Stage stage, const QString &printe
         text = u"The will is waiting in the printer's queue\u2026"_s;
         break;
     case PrintJob::Stage::Printing:
-        text = printerMessage.isEmpty()
-            ? u"The printer is printing the will\u2026"_s
-            : u"The print server is passing the will to the printer\u2026"_s;
+        // The print server has taken the job up; whether the printer has
+        // begun it, it does not say: a printer that cannot be reached looks
+        // the same for its first seconds.
+        text = u"The print server is passing the will to the printer\u2026"_s;
         break;
     case PrintJob::Stage::PrinterInTrouble:
         text = u"The printer does not answer: "_s + printerMessage;

@@ -679,10 +679,32 @@ void tst_PrintFaults::anUnreachablePrinterIsFollowed()
 
     // WHEN the will is printed, the progress window over the data-entry window
     // says what the printer says, and nobody is asked about another copy
+    // Everything the progress window and the window's help line say on the
+    // way, as often as the event loop runs.
+    QStringList said;
+    QTimer listen;
+    connect(&listen, &QTimer::timeout, this, [&] {
+        const auto *progress = window->findChild<PrintProgressWindow *>();
+        if (progress == nullptr || !progress->isVisible())
+            return;
+        const QString now = progress->findChild<QLabel *>(u"progressText"_s)->text()
+            + u" | "_s + window->findChild<QTextEdit *>(u"Help"_s)->toPlainText();
+        if (said.isEmpty() || said.last() != now)
+            said << now;
+    });
+    listen.start(5);
     pressPrint(window);
     const QString trouble
         = u"The printer does not answer: The printer may not exist or is unavailable at this time."_s;
     QTRY_VERIFY_WITH_TIMEOUT(progressShowing(window, trouble), 30000);
+    listen.stop();
+    // Only what the server has said: never that the printer prints, and the
+    // will waits at the printer only once the server has queued it.
+    for (const QString &words : std::as_const(said)) {
+        QVERIFY2(!words.contains(u"printer is printing"_s), qPrintable(words));
+        if (words.startsWith(u"Sending"_s))
+            QVERIFY2(!words.contains(DataEntryWindow::waitingNote.toString()), qPrintable(words));
+    }
     QCOMPARE(progressShowing(window, trouble)->parentWidget(), window);
     // On Wayland the compositor places it over the window it is transient for.
     if (onWayland())
