@@ -2,6 +2,7 @@
 
 #include "desktop_services.h"
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
@@ -30,8 +31,11 @@ public:
         if (window == nullptr)
             return false;
         const auto children = window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        // A box that waits for the user to go to it is not modal, yet waits
+        // for its answer all the same.
         return std::any_of(children.cbegin(), children.cend(), [](const QWidget *child) {
-            return child->isWindow() && child->isModal() && child->isVisible();
+            return child->isWindow() && child->isVisible()
+                && (child->isModal() || qobject_cast<const QMessageBox *>(child) != nullptr);
         });
     }
 

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QtEndian>
 
 #include <algorithm>
@@ -89,6 +92,131 @@ void dress(QMessageBox &box, const QString &prompt, int style, const QString &ti
     }
 }
 
+/// A box over a window that waits, without the keyboard, until the user goes
+/// to it: as a window-modal box, its window takes no input and does not
+/// close meanwhile, and a click into the window brings the box forward; but
+/// the keyboard stays where the user is. A desktop that hands the keyboard
+/// to every window as it appears (a Wayland compositor, say) has it handed
+/// back, and no key reaches the box before the user has gone to it.
+class WaitingBox final : public QObject {
+public:
+    WaitingBox(QMessageBox &box, QWidget *window, QWidget *userWindow)
+        : m_box(box)
+        , m_window(window)
+        , m_userWindow(userWindow)
+    {
+        m_box.setWindowModality(Qt::NonModal);
+        m_box.setAttribute(Qt::WA_ShowWithoutActivating);
+        qApp->installEventFilter(this);
+    }
+    ~WaitingBox() override { qApp->removeEventFilter(this); }
+
+    /// Shows the box and waits for its answer: the button pressed.
+    int answer()
+    {
+        QEventLoop answered;
+        connect(&m_box, &QDialog::finished, &answered, &QEventLoop::quit);
+        m_shown.start();
+        m_box.show();
+        // The title bar or task bar says that it waits.
+        QApplication::alert(&m_box);
+        answered.exec();
+        return m_box.standardButton(m_box.clickedButton());
+    }
+
+    /// Whether the user went to the box before answering it.
+    bool wasGoneTo() const { return m_goneTo; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget == nullptr)
+            return false;
+        if (widget->window() == &m_box)
+            return boxEvent(widget, event);
+        if (m_window == nullptr || widget->window() != m_window)
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            goToBox();
+            return true;
+        case QEvent::ShortcutOverride:
+            // Taken here, so that no shortcut of the window answers either.
+            event->accept();
+            return true;
+        case QEvent::MouseButtonRelease:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::InputMethod:
+        case QEvent::ContextMenu:
+            return true;
+        case QEvent::Close:
+            event->ignore();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    /// A window handed the keyboard this soon after it appeared, with no
+    /// click of the user's, was handed it by the desktop.
+    static constexpr qint64 handedWithin = 1500;
+
+    bool boxEvent(const QWidget *widget, QEvent *event)
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonPress:
+            m_goneTo = true;
+            return false;
+        case QEvent::WindowActivate:
+            if (widget != &m_box || m_goneTo)
+                return false;
+            if (m_shown.elapsed() >= handedWithin) {
+                m_goneTo = true;
+                return false;
+            }
+            // The desktop handed it the keyboard: back to where the user is.
+            if (m_userWindow != nullptr && m_userWindow->isVisible()) {
+                QTimer::singleShot(0, m_userWindow, [user = m_userWindow] {
+                    if (user != nullptr) {
+                        user->activateWindow();
+                        user->raise();
+                    }
+                });
+            }
+            return false;
+        case QEvent::ShortcutOverride:
+            if (m_goneTo)
+                return false;
+            event->accept();
+            return true;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return !m_goneTo;
+        default:
+            return false;
+        }
+    }
+
+    void goToBox()
+    {
+        m_goneTo = true;
+        m_box.activateWindow();
+        m_box.raise();
+    }
+
+    QMessageBox &m_box;
+    QPointer<QWidget> m_window;
+    QPointer<QWidget> m_userWindow;
+    QElapsedTimer m_shown;
+    bool m_goneTo = false;
+};
+
 } // namespace
 
 void QtMessageBox::tell(const QString &prompt, int style, const QString &title)
@@ -133,18 +261,28 @@ int QtMessageBox::showOver(QWidget *owner, const QString &prompt, int style, con
     QPointer<QWidget> userWindow = QApplication::activeWindow();
     if (userWindow == nullptr && owner != nullptr)
         userWindow = owner->window();
-    const QPointer<QWidget> userFocus = userWindow != nullptr ? userWindow->focusWidget() : nullptr;
+    QPointer<QWidget> userFocus = userWindow != nullptr ? userWindow->focusWidget() : nullptr;
 
     QMessageBox box(owner != nullptr ? owner->window() : nullptr);
-    box.setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
-    // A box that comes while the user types in another window of the program
-    // (a printing that ended late, say) does not take the keyboard from it:
-    // a key meant for that window must never answer it.
-    if (const QWidget *active = QApplication::activeWindow();
-        owner != nullptr && active != nullptr && active != owner->window())
-        box.setAttribute(Qt::WA_ShowWithoutActivating);
     dress(box, prompt, style, title);
-    const int pressed = box.exec();
+    int pressed = 0;
+    if (const QWidget *active = QApplication::activeWindow();
+        owner != nullptr && active != nullptr && active != owner->window()) {
+        // A box that comes while the user types in another window of the
+        // program (a printing that ended late, say) waits until the user goes
+        // to it: a key meant for that window must never answer it. A modal
+        // box is handed the keyboard as it appears on X11, whatever it asks,
+        // so this one holds its window's input itself.
+        WaitingBox waiting(box, owner->window(), userWindow);
+        pressed = waiting.answer();
+        if (waiting.wasGoneTo()) {
+            userWindow = owner->window();
+            userFocus = userWindow->focusWidget();
+        }
+    } else {
+        box.setWindowModality(owner != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+        pressed = box.exec();
+    }
     if (userWindow != nullptr && userWindow->isVisible()) {
         userWindow->activateWindow();
         userWindow->raise();

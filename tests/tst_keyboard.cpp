@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(PrintOutcome)
@@ -40,6 +42,10 @@ public:
     {
     }
     PrintOutcome outcome = PrintOutcome::Printed;
+    /// Set: each printing ends only when the test calls end.
+    bool endsWhenTold = false;
+    std::function<void()> end;
+    int printedCount = 0; ///< printings started: the will and each copy
 
     WillPrinting *printWill(WillType, const ReferenceFontSource &, QWidget *window) override
     {
@@ -50,15 +56,20 @@ public:
 private:
     WillPrinting *tell(QWidget *window)
     {
+        ++printedCount;
         auto *printing = new WillPrinting(&m_printings);
-        QTimer::singleShot(0, printing, [this, printing, window = QPointer<QWidget>(window)] {
+        const auto ending = [this, printing, window = QPointer<QWidget>(window)] {
             if (outcome != PrintOutcome::Printed)
                 WindowMessages(m_desktop, window)
                     .show(u"The printer is stopped."_s, MessageStyle::OkExclamation,
                           PrintRun::failureTitle.toString());
             emit printing->finished(outcome);
             printing->deleteLater();
-        });
+        };
+        if (endsWhenTold)
+            end = [printing, ending] { QTimer::singleShot(0, printing, ending); };
+        else
+            QTimer::singleShot(0, printing, ending);
         return printing;
     }
 
@@ -255,6 +266,7 @@ private slots:
     void altWithAKeyNoControlAnswersTypesNothing();
     void f1OpensTheHelpFromEveryWindow_data();
     void f1OpensTheHelpFromEveryWindow();
+    void aBoxThatComesWhileTypingElsewhereWaits();
 
 private:
     DataEntryWindow *openWindow(WillType type);
@@ -556,6 +568,67 @@ void tst_Keyboard::f1OpensTheHelpFromEveryWindow()
     QVERIFY(press(QKeySequence(Qt::Key_F1)));
 
     QTRY_COMPARE(m_launcher.launched, QStringList{u"Winhelp.exe QMR95HLP.hlp"_s});
+}
+
+void tst_Keyboard::aBoxThatComesWhileTypingElsewhereWaits()
+{
+    // GIVEN a will printing from one window while the user types in another
+    m_printer->endsWhenTold = true;
+    DataEntryWindow *printing = openWindow(WillType::HusbandSiblings);
+    QVERIFY(printing != nullptr);
+    printing->findChild<QLineEdit *>(u"Text8"_s)->setText(u"1996"_s);
+    printing->findChild<QPushButton *>(u"Husband"_s)->click();
+    QVERIFY(m_printer->end);
+    DataEntryWindow *typing = openWindow(WillType::WifeChildren);
+    QVERIFY(typing != nullptr);
+    auto *box = typing->findChild<QLineEdit *>(u"Text4"_s);
+    box->setFocus();
+    QVERIFY(type(u"Ann"_s));
+    QTRY_COMPARE(box->text(), u"Ann"_s);
+
+    // WHEN the will prints, and its copies question comes while the user
+    // goes on typing, and presses Enter; the question waits for its answer in
+    // an event loop of its own, where this goes on
+    bool answered = false;
+    QTimer look;
+    connect(&look, &QTimer::timeout, this, [&] {
+        auto *question = printing->findChild<QMessageBox *>();
+        if (question == nullptr || !question->isVisible())
+            return;
+        look.stop();
+        QCOMPARE(question->windowTitle(), u"Copies"_s);
+        // Long enough for a desktop that hands the keyboard over to do so.
+        QTest::qWait(300);
+        QVERIFY(type(u" Lee"_s));
+        QVERIFY(press(QKeySequence(Qt::Key_Return)));
+
+        // THEN the keys go where the user types, and the question waits
+        if (QGuiApplication::platformName() == u"wayland"_s
+            && QGuiApplication::focusWindow() == question->windowHandle()) {
+            // Only the compositor gives out the keyboard there, and it gave
+            // it to the question as it appeared: the keys are lost, but none
+            // answers it.
+            qInfo("the compositor gave the question the keyboard: no key answered it");
+            settle();
+        } else {
+            QTRY_COMPARE(box->text(), u"Ann Lee"_s);
+            QVERIFY(!question->isActiveWindow());
+        }
+        QVERIFY(question->isVisible());
+        QCOMPARE(m_printer->printedCount, 1);
+
+        // AND once the user goes to it, it answers the keyboard: Escape, No
+        QTest::mouseClick(question, Qt::LeftButton);
+        question->activateWindow();
+        QVERIFY2(keyboardIn(question), "the question did not get the keyboard");
+        QVERIFY(press(QKeySequence(Qt::Key_Escape)));
+        answered = true;
+    });
+    look.start(20);
+    m_printer->end();
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 30000);
+    QTRY_VERIFY(m_windows->openWindow(WillType::HusbandSiblings) == nullptr);
+    QCOMPARE(m_printer->printedCount, 1);
 }
 
 QTEST_MAIN(tst_Keyboard)
