@@ -367,6 +367,10 @@ void DataEntryWindow::buildButtons(QWidget *background)
         connect(print, &QPushButton::clicked, this, &DataEntryWindow::print);
         auto *cancelButton = new QPushButton(u"Cancel"_s, holder);
         connect(cancelButton, &QPushButton::clicked, this, &QWidget::close);
+        // As the panels: a click leaves the keyboard in the box it was in,
+        // where a refusal's OK brings it back; Tab still reaches them.
+        print->setFocusPolicy(Qt::TabFocus);
+        cancelButton->setFocusPolicy(Qt::TabFocus);
         m_print = print;
         m_cancel = cancelButton;
     }

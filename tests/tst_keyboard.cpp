@@ -346,12 +346,15 @@ void tst_Keyboard::backWhereItWasAfterABox_data()
     QTest::addColumn<QKeySequence>("answer");
     QTest::addColumn<bool>("closes"); ///< the window closes on the answer
     QTest::addColumn<int>("boxes"); ///< each answered with the same key
+    QTest::addColumn<bool>("mouse"); ///< Print is clicked with the mouse
     // clang-format off
-    QTest::newRow("a printer failure, OK")       << PrintOutcome::PrinterFailed << QKeySequence(Qt::Key_Return) << false << 1;
-    QTest::newRow("a refusal, OK by Escape")     << PrintOutcome::Refused       << QKeySequence(Qt::Key_Escape) << false << 1;
+    QTest::newRow("a printer failure, OK")       << PrintOutcome::PrinterFailed << QKeySequence(Qt::Key_Return) << false << 1 << false;
+    QTest::newRow("a refusal, OK by Escape")     << PrintOutcome::Refused       << QKeySequence(Qt::Key_Escape) << false << 1 << false;
+    QTest::newRow("a refusal of a click, OK")    << PrintOutcome::Refused       << QKeySequence(Qt::Key_Return) << false << 1 << true;
     // Yes, then OK to the copy's having printed
-    QTest::newRow("another copy, Yes")           << PrintOutcome::Printed       << QKeySequence(Qt::Key_Return) << false << 2;
-    QTest::newRow("no other copy: main window")  << PrintOutcome::Printed       << QKeySequence(Qt::Key_Escape) << true  << 1;
+    QTest::newRow("another copy, Yes")           << PrintOutcome::Printed       << QKeySequence(Qt::Key_Return) << false << 2 << false;
+    QTest::newRow("another copy of a click, Yes") << PrintOutcome::Printed      << QKeySequence(Qt::Key_Return) << false << 2 << true;
+    QTest::newRow("no other copy: main window")  << PrintOutcome::Printed       << QKeySequence(Qt::Key_Escape) << true  << 1 << false;
     // clang-format on
 }
 
@@ -361,6 +364,7 @@ void tst_Keyboard::backWhereItWasAfterABox()
     QFETCH(QKeySequence, answer);
     QFETCH(bool, closes);
     QFETCH(int, boxes);
+    QFETCH(bool, mouse);
     // GIVEN a data-entry window with the keyboard in a box in the middle of it
     DataEntryWindow *window = openWindow(WillType::HusbandSiblings);
     QVERIFY(window != nullptr);
@@ -375,7 +379,11 @@ void tst_Keyboard::backWhereItWasAfterABox()
     // WHEN the will is printed, without the keyboard leaving the box, and the
     // box that follows is answered from the keyboard
     BoxAnswerer answerer(answer);
-    window->findChild<QPushButton *>(u"Husband"_s)->click();
+    auto *print = window->findChild<QPushButton *>(u"Husband"_s);
+    if (mouse)
+        QTest::mouseClick(print, Qt::LeftButton);
+    else
+        print->click();
     QTRY_COMPARE(answerer.answered, boxes);
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
     if (closes)
@@ -397,6 +405,7 @@ void tst_Keyboard::backWhereItWasAfterABox()
     } else {
         QVERIFY(type(u" Lee"_s));
         QTRY_COMPARE(box->text(), u"Ann Lee"_s);
+        QCOMPARE(QApplication::focusWidget(), box);
     }
 }
 
