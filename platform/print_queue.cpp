@@ -45,6 +45,26 @@ bool isFault(const QString &reason)
         || unreachable.contains(reason);
 }
 
+/// The printer's paper of a name, with its margins. The paper is first
+/// looked for among those the printer lists, by its exact name: asked by name,
+/// the print system's client library answers a custom size with the first
+/// paper listed that holds it, another paper of another shape.
+bool mediaNamed(http_t *http, cups_dest_t *dest, cups_dinfo_t *info, const QByteArray &name,
+                cups_size_t *size)
+{
+    const int count = cupsGetDestMediaCount(http, dest, info, CUPS_MEDIA_FLAGS_DEFAULT);
+    for (int index = 0; index < count; ++index) {
+        cups_size_t listed{};
+        if (cupsGetDestMediaByIndex(http, dest, info, index, CUPS_MEDIA_FLAGS_DEFAULT, &listed)
+            && name == listed.media) {
+            *size = listed;
+            return true;
+        }
+    }
+    return cupsGetDestMediaByName(http, dest, info, name.constData(), CUPS_MEDIA_FLAGS_DEFAULT,
+                                  size);
+}
+
 /// The will's page count, as the PDF's page tree states it; 0 if it does not.
 int pageCount(const QByteArray &pdf)
 {
@@ -393,9 +413,7 @@ DefaultQueue::DefaultQueue(const std::atomic<bool> *abandoned)
     }
     cups_size_t size{};
     const bool known
-        = (!media.isEmpty()
-           && cupsGetDestMediaByName(session.http, session.dest, session.info, media.constData(),
-                                     CUPS_MEDIA_FLAGS_DEFAULT, &size))
+        = (!media.isEmpty() && mediaNamed(session.http, session.dest, session.info, media, &size))
         || cupsGetDestMediaDefault(session.http, session.dest, session.info,
                                    CUPS_MEDIA_FLAGS_DEFAULT, &size);
     if (!known || size.width <= 0 || size.length <= 0)

@@ -117,6 +117,9 @@ void tst_DefaultPrinter::aPaperPrintCannotHoldIsToldBeforePrinting_data()
     QTest::addColumn<QString>("fault");
     QTest::newRow("printable area too narrow for the will's columns")
         << u"Narrow"_s << u"of the will's 70 columns"_s;
+    // Wider than it is high: found as itself, not as the narrow paper.
+    QTest::newRow("printable area too low for a page's lines")
+        << u"Short"_s << u"of the page's 57 lines"_s;
 }
 
 void tst_DefaultPrinter::aPaperPrintCannotHoldIsToldBeforePrinting()

@@ -429,9 +429,11 @@ void tst_PrintFaults::faultIsTold_data()
         << u"stop"_s << QStringList{} << u"print server is not running"_s;
     QTest::newRow("job refused by the print system")
         << u"refuse"_s << QStringList{} << u"refused the will"_s;
+    // A paper wider than it is high, told as it is: too low for a page's
+    // lines, not too narrow for their columns.
     QTest::newRow("margins too deep for a page")
         << u"lpadmin"_s << QStringList{u"-p"_s, queue, u"-o"_s, u"PageSize=Short"_s}
-        << u"The printer's margins leave room for only "_s;
+        << u"The printer's margins leave room for only 32 of the page's 57 lines"_s;
     // Too narrow for the will's own fixed lines: the printer's fault, not
     // that of the short names typed.
     QTest::newRow("margins too wide for a line")
