@@ -47,8 +47,9 @@ QString PaperMark::inWords() const
     return words;
 }
 
-std::pair<int, int> firstLineHolding(const QList<ComposedPage> &composed, Particular particular)
+QList<std::pair<int, int>> linesHolding(const QList<ComposedPage> &composed, Particular particular)
 {
+    QList<std::pair<int, int>> holding;
     for (qsizetype page = 0; page < composed.size(); ++page) {
         const ComposedPage &lines = composed.at(page);
         for (qsizetype index = 0; index < lines.size(); ++index) {
@@ -56,10 +57,10 @@ std::pair<int, int> firstLineHolding(const QList<ComposedPage> &composed, Partic
             if (std::any_of(spans.cbegin(), spans.cend(), [&](const ParticularSpan &span) {
                     return span.particular == particular;
                 }))
-                return {int(page), int(index)};
+                holding.append({int(page), int(index)});
         }
     }
-    return {-1, -1};
+    return holding;
 }
 
 QList<PaperMark> paperMarks(const WillDocument &document, const WillParticulars &particulars,
@@ -118,7 +119,7 @@ QList<PaperMark> paperMarks(const WillDocument &document, const WillParticulars 
     // What Print would refuse or ask about, on the first line holding the box
     // to mend, in Print's own words.
     for (const Doubt &doubt : willDoubts(document, particulars, today)) {
-        const auto [page, line] = firstLineHolding(composed, doubt.particular);
+        const auto [page, line] = linesHolding(composed, doubt.particular).value(0, {-1, -1});
         if (page < 0 || page >= pages)
             continue;
         marks.append(
@@ -131,7 +132,7 @@ QList<PaperMark> paperMarks(const WillDocument &document, const WillParticulars 
              doubt.particular});
     }
     for (const Particular particular : carried) {
-        const auto [page, line] = firstLineHolding(composed, particular);
+        const auto [page, line] = linesHolding(composed, particular).value(0, {-1, -1});
         if (page < 0 || page >= pages)
             continue;
         marks.append(

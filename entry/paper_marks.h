@@ -42,5 +42,5 @@ QList<PaperMark> paperMarks(const WillDocument &document, const WillParticulars 
                             const PaperLayout &layout, const QList<ComposedPage> &composed,
                             QDate today, const QList<Particular> &carried = {});
 
-/// The first line holding a particular, as {page, line}; {-1, -1} where none.
-std::pair<int, int> firstLineHolding(const QList<ComposedPage> &composed, Particular particular);
+/// Every line holding a particular, as {page, line}, from the top of the will.
+QList<std::pair<int, int>> linesHolding(const QList<ComposedPage> &composed, Particular particular);

@@ -367,15 +367,10 @@ void PaperView::follow(std::optional<Particular> particular)
     m_followed = particular;
     QList<std::pair<int, int>> lines;
     if (particular) {
-        for (qsizetype page = 0; page < m_composed.size() && page < m_layout.pages.size(); ++page) {
-            const ComposedPage &composed = m_composed.at(page);
-            for (qsizetype index = 0; index < composed.size(); ++index) {
-                const QList<ParticularSpan> &spans = composed.at(index).particulars;
-                if (std::any_of(spans.cbegin(), spans.cend(), [&](const ParticularSpan &span) {
-                        return span.particular == *particular;
-                    }))
-                    lines.append({int(page), int(index)});
-            }
+        // Only the pages laid out: a will that failed to lay out has none.
+        for (const auto &[page, line] : linesHolding(m_composed, *particular)) {
+            if (page < m_layout.pages.size())
+                lines.append({page, line});
         }
     }
     m_pages->setOutlined(lines);
@@ -391,23 +386,15 @@ void PaperView::showFollowed()
     const QRect seen(
         QPoint(m_scroll->horizontalScrollBar()->value(), m_scroll->verticalScrollBar()->value()),
         m_scroll->viewport()->size());
-    const auto [page, line] = firstLineHolding(m_composed, *m_followed);
-    if (page < 0)
+    const QList<std::pair<int, int>> lines = linesHolding(m_composed, *m_followed);
+    if (lines.isEmpty())
         return;
-    for (qsizetype p = 0; p < m_composed.size(); ++p) {
-        for (qsizetype l = 0; l < m_composed.at(p).size(); ++l) {
-            const QList<ParticularSpan> &spans = m_composed.at(p).at(l).particulars;
-            const bool holds
-                = std::any_of(spans.cbegin(), spans.cend(), [&](const ParticularSpan &span) {
-                      return span.particular == *m_followed;
-                  });
-            const QRect rect = m_pages->lineRect(int(p), int(l)).toAlignedRect();
-            if (holds && rect.top() >= seen.top() && rect.bottom() <= seen.bottom()
-                && rect.intersects(seen))
-                return;
-        }
+    for (const auto &[page, line] : lines) {
+        const QRect rect = m_pages->lineRect(page, line).toAlignedRect();
+        if (rect.top() >= seen.top() && rect.bottom() <= seen.bottom() && rect.intersects(seen))
+            return;
     }
-    const QRectF rect = m_pages->lineRect(page, line);
+    const QRectF rect = m_pages->lineRect(lines.first().first, lines.first().second);
     if (rect.isEmpty())
         return;
     m_scroll->ensureVisible(int(rect.center().x()), int(rect.center().y()),
