@@ -421,6 +421,16 @@ void PaperView::updateStatus()
         status += u"   \u2014   "_s + NoFixedPitchFace().message();
     if (!m_layout.paperFault.isEmpty())
         status += u"   \u2014   "_s + m_layout.paperFault;
+    // A mark of the page in sight shortened to its box's name, for want of
+    // room on the page, is said here whole.
+    QStringList shortened;
+    for (const PaperPages::PlacedMark &placed : m_pages->placedMarks(currentPage())) {
+        const QString sentence = m_marks.at(placed.mark).sentence();
+        if (placed.shortened && !shortened.contains(sentence) && !status.contains(sentence))
+            shortened << sentence;
+    }
+    if (!shortened.isEmpty())
+        status += u"   \u2014   "_s + shortened.join(u"   \u2014   "_s);
     if (!m_waiting.isEmpty())
         status = m_waiting + u"   \u2014   "_s + status;
     m_status->setText(status);
