@@ -32,6 +32,10 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(WillType)
@@ -116,6 +120,32 @@ void fill(WillParticularsModel &model, const QString &filling, WillType type)
     }
 }
 
+/// Whether the windows are on X11 under a window manager, which frames them:
+/// one has said so on the screen's root window.
+bool windowManagerFramesWindows()
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != u"xcb"_s || x11 == nullptr
+        || x11->connection() == nullptr)
+        return false;
+    xcb_connection_t *connection = x11->connection();
+    const QByteArray name("_NET_SUPPORTING_WM_CHECK");
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, true, quint16(name.size()), name.constData()),
+        nullptr);
+    if (atom == nullptr)
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_get_property_reply_t *property = xcb_get_property_reply(
+        connection, xcb_get_property(connection, false, root, atom->atom, XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    const bool told = atom->atom != XCB_ATOM_NONE && property != nullptr
+        && xcb_get_property_value_length(property) > 0;
+    std::free(property);
+    std::free(atom);
+    return told;
+}
+
 /// Presses the view's button for a zoom, by its words ("Fit &Page").
 void zoomTo(PaperView *view, const QString &words)
 {
@@ -148,6 +178,8 @@ private slots:
     void eachDateMarkNamesItsBox_data();
     void eachDateMarkNamesItsBox();
     void aShortenedMarkIsSaidWholeInTheStatusLine();
+    void theFrameIsOnTheScreen_data();
+    void theFrameIsOnTheScreen();
     void followsTheBoxWithTheKeyboard();
     void aPrintableAreaTooLowIsMarked();
     void whatWasTypedForAnotherWillIsShownAsSuch();
@@ -772,6 +804,42 @@ void tst_PaperView::aShortenedMarkIsSaidWholeInTheStatusLine()
             QVERIFY2(!status->text().contains(u"7777"_s), qPrintable(status->text()));
     }
     QVERIFY(figures);
+}
+
+void tst_PaperView::theFrameIsOnTheScreen_data()
+{
+    QTest::addColumn<WillType>("type");
+    for (const WillType type : allWillTypes)
+        QTest::addRow("%s", willTypeName(type)) << type;
+}
+
+// Run on X11 under a window manager, which puts a frame round the view, its
+// caption on top, and tells the program that frame only once the view is
+// on the screen.
+void tst_PaperView::theFrameIsOnTheScreen()
+{
+    if (!windowManagerFramesWindows())
+        QSKIP("needs a window manager on X11, which frames the windows itself");
+    QFETCH(WillType, type);
+    DataEntryWindow *window = open(type);
+    QTRY_VERIFY(window->paperView() != nullptr);
+    PaperView *view = window->paperView();
+    QVERIFY(QTest::qWaitForWindowExposed(view, 30000));
+
+    // WHEN the window manager has told the frame it gives the view
+    QTRY_VERIFY_WITH_TIMEOUT(view->windowHandle()->frameMargins().top() > 0, 30000);
+
+    // THEN the whole frame, caption and all, stands on the screen
+    const QRect available = view->screen()->availableGeometry();
+    QTRY_VERIFY2(available.contains(view->frameGeometry()),
+                 qPrintable(u"frame %1,%2 %3x%4 on %5,%6 %7x%8"_s.arg(view->frameGeometry().x())
+                                .arg(view->frameGeometry().y())
+                                .arg(view->frameGeometry().width())
+                                .arg(view->frameGeometry().height())
+                                .arg(available.x())
+                                .arg(available.y())
+                                .arg(available.width())
+                                .arg(available.height())));
 }
 
 void tst_PaperView::followsTheBoxWithTheKeyboard()
