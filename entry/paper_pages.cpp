@@ -146,13 +146,15 @@ QList<QRectF> letterRects(const QList<PaperLine> &lines, const QList<PaperMark> 
 }
 
 /// The room a page has for marks: the sheet, less the will's letters and the
-/// marks placed so far, each kept a little apart from the next.
+/// marks placed so far, each kept an eighth of a mark's line apart from the
+/// next.
 class Room {
 public:
-    Room(QRectF sheet, QList<QRectF> letters, double apart)
-        : m_sheet(sheet.adjusted(apart, apart, -apart, -apart))
+    Room(QRectF sheet, QList<QRectF> letters, double markLine)
+        : m_sheet(sheet.adjusted(markLine / 8, markLine / 8, -markLine / 8, -markLine / 8))
         , m_taken(std::move(letters))
-        , m_apart(apart)
+        , m_markLine(markLine)
+        , m_apart(markLine / 8)
     {
     }
 
@@ -171,9 +173,9 @@ public:
     }
 
     /// The best place within reach of anchor for a box of one of the sizes
-    /// (a sentence set at several widths): beside the anchor or under it
-    /// rather than over it, near rather than far, and on few lines rather
-    /// than many. Nothing where none fits.
+    /// (a sentence set at several widths): after the anchor or under it
+    /// rather than before it or over it, near rather than far, and on few
+    /// lines rather than many. Nothing where none fits.
     std::optional<QRectF> nearest(const QRectF &anchor, const QList<QSizeF> &sizes,
                                   double reach) const
     {
@@ -201,9 +203,11 @@ public:
                     const double x = std::clamp(anchor.left(), left, right - size.width());
                     const double aside
                         = std::max({0.0, x - anchor.right(), anchor.left() - (x + size.width())});
-                    // Above the line counts a little further than below it:
-                    // a note is read after its line.
-                    const double cost = 1.5 * above + down + aside / 4 + size.height();
+                    // A note is read after its line: above the line counts a
+                    // little further than below it, and before its first
+                    // letter a line further than after its last.
+                    const double before = x + size.width() <= anchor.left() ? m_markLine : 0;
+                    const double cost = 1.5 * above + down + aside / 4 + before + size.height();
                     if (!best || cost < bestCost) {
                         best = QRectF(QPointF(x, top), size);
                         bestCost = cost;
@@ -239,6 +243,7 @@ private:
 
     QRectF m_sheet;
     QList<QRectF> m_taken;
+    double m_markLine;
     double m_apart;
 };
 
@@ -327,7 +332,7 @@ QList<PaperPages::PlacedMark> PaperPages::placeMarks(const QList<PaperLine> &lin
     const QFontMetricsF metrics(note);
     const double height = metrics.height();
     const double cut = cutAt(sheet, printableWidth, note);
-    Room room(sheet, letterRects(lines, marks, page, cut), height / 8);
+    Room room(sheet, letterRects(lines, marks, page, cut), height);
     QList<PlacedMark> placed;
     const auto place = [&](const PlacedMark &mark) {
         room.take(mark.box);
