@@ -28,7 +28,70 @@ QString shortWordsOf(Particular particular)
     return {};
 }
 
+/// A box's name, from the document's own words for what it holds: "Alternate
+/// executor", "His wife", "Day of the month".
+QString boxName(const WillDocument &document, Particular particular)
+{
+    QString words = particularWords(document, particular);
+    for (const QString &prefix : {u"the name of "_s, u"the "_s}) {
+        if (words.startsWith(prefix))
+            words.remove(0, prefix.size());
+    }
+    return words.isEmpty() ? words : words.front().toUpper() + words.mid(1);
+}
+
+/// The particular a line too long is refused for: its longest, as Print names it.
+std::optional<Particular> longestParticular(const ComposedLine &line)
+{
+    const auto longest = std::max_element(
+        line.particulars.cbegin(), line.particulars.cend(),
+        [](const ParticularSpan &a, const ParticularSpan &b) { return a.length < b.length; });
+    if (longest == line.particulars.cend())
+        return std::nullopt;
+    return longest->particular;
+}
+
+/// The first particular of a line holding one of the positions, as Print names it.
+std::optional<Particular> particularAt(const ComposedLine &line, const QList<qsizetype> &positions)
+{
+    for (const ParticularSpan &span : line.particulars) {
+        for (const qsizetype at : positions) {
+            if (at >= span.start && at < span.start + span.length)
+                return span.particular;
+        }
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+QString PaperMark::sentence() const
+{
+    if (kind == Kind::Blank)
+        return inWords();
+    if (box.isEmpty() || words.contains(box, Qt::CaseInsensitive))
+        return words;
+    return box + u": "_s + words;
+}
+
+QString PaperMark::shortened() const
+{
+    if (!box.isEmpty())
+        return box;
+    switch (kind) {
+    case Kind::Blank:
+        return u"blank"_s;
+    case Kind::Condensed:
+        return u"condensed"_s;
+    case Kind::Refused:
+        return u"refused"_s;
+    case Kind::Asked:
+        return u"asked"_s;
+    case Kind::Carried:
+        return u"typed for another will"_s;
+    }
+    return words;
+}
 
 QString PaperMark::inWords() const
 {
@@ -47,8 +110,9 @@ QString PaperMark::inWords() const
     return words;
 }
 
-std::pair<int, int> firstLineHolding(const QList<ComposedPage> &composed, Particular particular)
+QList<std::pair<int, int>> linesHolding(const QList<ComposedPage> &composed, Particular particular)
 {
+    QList<std::pair<int, int>> holding;
     for (qsizetype page = 0; page < composed.size(); ++page) {
         const ComposedPage &lines = composed.at(page);
         for (qsizetype index = 0; index < lines.size(); ++index) {
@@ -56,10 +120,10 @@ std::pair<int, int> firstLineHolding(const QList<ComposedPage> &composed, Partic
             if (std::any_of(spans.cbegin(), spans.cend(), [&](const ParticularSpan &span) {
                     return span.particular == particular;
                 }))
-                return {int(page), int(index)};
+                holding.append({int(page), int(index)});
         }
     }
-    return {-1, -1};
+    return holding;
 }
 
 QList<PaperMark> paperMarks(const WillDocument &document, const WillParticulars &particulars,
@@ -78,26 +142,28 @@ QList<PaperMark> paperMarks(const WillDocument &document, const WillParticulars 
                 if (particulars[span.particular].trimmed().isEmpty())
                     marks.append({PaperMark::Kind::Blank, int(page), int(index), span.start,
                                   particularWords(document, span.particular),
-                                  shortWordsOf(span.particular), span.particular});
+                                  shortWordsOf(span.particular), span.particular,
+                                  boxName(document, span.particular)});
             }
+            // A refused line names the box that makes it so, as Print does.
+            const auto refusal = [&](const QString &words, std::optional<Particular> box) {
+                marks.append({PaperMark::Kind::Refused,
+                              int(page),
+                              int(index),
+                              0,
+                              words,
+                              {},
+                              box,
+                              box ? boxName(document, *box) : QString()});
+            };
             switch (line.refused) {
             case PaperLine::Refusal::TooLong:
-                marks.append({PaperMark::Kind::Refused,
-                              int(page),
-                              int(index),
-                              0,
-                              PrintRun::tooLongMessage(document, text, line.charactersThatFit),
-                              {},
-                              {}});
+                refusal(PrintRun::tooLongMessage(document, text, line.charactersThatFit),
+                        longestParticular(text));
                 break;
             case PaperLine::Refusal::Undrawable:
-                marks.append({PaperMark::Kind::Refused,
-                              int(page),
-                              int(index),
-                              0,
-                              PrintRun::unprintableMessage(document, text, line.undrawable),
-                              {},
-                              {}});
+                refusal(PrintRun::unprintableMessage(document, text, line.undrawable),
+                        particularAt(text, line.undrawable));
                 break;
             case PaperLine::Refusal::None:
                 if (line.condensed < 1.0)
@@ -107,6 +173,7 @@ QList<PaperMark> paperMarks(const WillDocument &document, const WillParticulars 
                                   0,
                                   u"condensed to %1%"_s.arg(qRound(line.condensed * 100)),
                                   {},
+                                  {},
                                   {}});
                 break;
             }
@@ -114,11 +181,11 @@ QList<PaperMark> paperMarks(const WillDocument &document, const WillParticulars 
     }
     // A paper Print would fail on whatever was typed, on the first line.
     if (!layout.paperFault.isEmpty() && pages > 0)
-        marks.append({PaperMark::Kind::Refused, 0, 0, 0, layout.paperFault, {}, {}});
+        marks.append({PaperMark::Kind::Refused, 0, 0, 0, layout.paperFault, {}, {}, {}});
     // What Print would refuse or ask about, on the first line holding the box
     // to mend, in Print's own words.
     for (const Doubt &doubt : willDoubts(document, particulars, today)) {
-        const auto [page, line] = firstLineHolding(composed, doubt.particular);
+        const auto [page, line] = linesHolding(composed, doubt.particular).value(0, {-1, -1});
         if (page < 0 || page >= pages)
             continue;
         marks.append(
@@ -128,14 +195,21 @@ QList<PaperMark> paperMarks(const WillDocument &document, const WillParticulars 
              0,
              doubt.words,
              {},
-             doubt.particular});
+             doubt.particular,
+             boxName(document, doubt.particular)});
     }
     for (const Particular particular : carried) {
-        const auto [page, line] = firstLineHolding(composed, particular);
+        const auto [page, line] = linesHolding(composed, particular).value(0, {-1, -1});
         if (page < 0 || page >= pages)
             continue;
-        marks.append(
-            {PaperMark::Kind::Carried, page, line, 0, carriedWords.toString(), {}, particular});
+        marks.append({PaperMark::Kind::Carried,
+                      page,
+                      line,
+                      0,
+                      carriedWords.toString(),
+                      {},
+                      particular,
+                      boxName(document, particular)});
     }
     return marks;
 }

@@ -27,11 +27,20 @@ struct PaperMark {
     int line;
     qsizetype column = 0; ///< where a blank stands
     QString words;
-    QString shortWords; ///< for a blank where its words do not fit, or nothing
+    QString shortWords; ///< for a blank in its place where its words do not fit, or nothing
     std::optional<Particular> particular; ///< the box to mend, where there is one
+    /// The name of that box, as the window's label calls it: "Day of the
+    /// month", "His wife"; nothing where the mark belongs to no box.
+    QString box;
 
     /// The mark as a screen reader and the tests read it: "blank: the year".
     QString inWords() const;
+    /// The whole sentence as the page shows it, naming the mark's box first
+    /// where its words do not: "Year: This will is dated 1999. ..."
+    QString sentence() const;
+    /// What the mark is shortened to where its sentence finds no room on the
+    /// page: the name of its box, or what kind of mark it is.
+    QString shortened() const;
 };
 
 /// The marks of a will laid out on its paper, page by page from the top:
@@ -42,5 +51,5 @@ QList<PaperMark> paperMarks(const WillDocument &document, const WillParticulars 
                             const PaperLayout &layout, const QList<ComposedPage> &composed,
                             QDate today, const QList<Particular> &carried = {});
 
-/// The first line holding a particular, as {page, line}; {-1, -1} where none.
-std::pair<int, int> firstLineHolding(const QList<ComposedPage> &composed, Particular particular);
+/// Every line holding a particular, as {page, line}, from the top of the will.
+QList<std::pair<int, int>> linesHolding(const QList<ComposedPage> &composed, Particular particular);

@@ -2,7 +2,6 @@
 
 #include "paper_marks.h"
 
-#include <QLineF>
 #include <QWidget>
 
 class PaperPage;
@@ -16,9 +15,11 @@ public:
     struct PlacedMark {
         qsizetype mark; ///< index into the marks
         QRectF box;
-        QString words; ///< as drawn: the mark's words, or its short words
-        QLineF leader; ///< from under the blank's place to a mark set aside, drawn
-                       ///< along the foot of the line then up; null where none
+        /// As drawn: the mark's sentence, or what it is shortened to; for a
+        /// blank, its words in its place, or nothing there where they stand
+        /// elsewhere; for a line cut off at the sheet's edge, an ellipsis.
+        QString words;
+        bool shortened = false; ///< its sentence found no room: it goes to the status line
     };
 
     explicit PaperPages(QWidget *parent = nullptr);
@@ -37,18 +38,25 @@ public:
     QList<QRectF> pageRects() const;
     /// Where a line stands, in this widget's pixels.
     QRectF lineRect(int page, int line) const;
+    /// The marks, page by page from the top, as the view set them.
+    const QList<PaperMark> &marks() const { return m_marks; }
     /// The marks of a page as drawn at the present scale.
     QList<PlacedMark> placedMarks(int page) const;
+    /// Where the will's letters stand on a page, in dots from the top left of
+    /// its printable area: what no mark may cover.
+    QList<QRectF> textRects(int page) const;
     /// The sheet of a page in dots from the top left of its printable area.
     QRectF sheet() const;
 
-    /// Places a page's marks so that none covers another or leaves the sheet:
-    /// a blank's mark in its place, the spaces before the line's next letter,
-    /// shortened where its words do not fit there, else set aside past the
-    /// end of the line's text with a leader back to its place; the other
-    /// marks under their line, wrapped to the printable width, moved down (or
-    /// up, at the foot of the page) past any mark in their way. The words are
-    /// set in note, sized in dots.
+    /// Places a page's marks so that none covers the will's letters or
+    /// another mark, or leaves the sheet. A blank's mark stands in its place,
+    /// the spaces before the line's next letter, shortened there to a word
+    /// where it must; else its place is tinted and its words stand in the
+    /// nearest room. The other marks stand in the nearest room to their line
+    /// that holds their sentence: the margins, the end of a short line, an
+    /// empty line; where none near it does, a mark is shortened to the name
+    /// of its box. A line too long to print is cut off before the sheet's
+    /// edge, and the cut marked. The words are set in note, sized in dots.
     static QList<PlacedMark> placeMarks(const QList<PaperLine> &lines,
                                         const QList<PaperMark> &marks, int page, QRectF sheet,
                                         double printableWidth, const QFont &note);
@@ -65,6 +73,7 @@ protected:
 
 private:
     void relayout();
+    double printableWidth() const; ///< in dots
     void paintMarks(QPainter &painter, int page);
 
     PaperLayout m_layout;
@@ -73,5 +82,6 @@ private:
     QPointF m_origin; ///< of the printable area, in dots
     double m_scale = 0.1;
     QList<std::pair<int, int>> m_outlined;
+    QList<QList<PlacedMark>> m_placed; ///< page by page, at the present scale
     QList<PaperPage *> m_accessible;
 };

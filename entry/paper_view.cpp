@@ -367,15 +367,10 @@ void PaperView::follow(std::optional<Particular> particular)
     m_followed = particular;
     QList<std::pair<int, int>> lines;
     if (particular) {
-        for (qsizetype page = 0; page < m_composed.size() && page < m_layout.pages.size(); ++page) {
-            const ComposedPage &composed = m_composed.at(page);
-            for (qsizetype index = 0; index < composed.size(); ++index) {
-                const QList<ParticularSpan> &spans = composed.at(index).particulars;
-                if (std::any_of(spans.cbegin(), spans.cend(), [&](const ParticularSpan &span) {
-                        return span.particular == *particular;
-                    }))
-                    lines.append({int(page), int(index)});
-            }
+        // Only the pages laid out: a will that failed to lay out has none.
+        for (const auto &[page, line] : linesHolding(m_composed, *particular)) {
+            if (page < m_layout.pages.size())
+                lines.append({page, line});
         }
     }
     m_pages->setOutlined(lines);
@@ -391,23 +386,15 @@ void PaperView::showFollowed()
     const QRect seen(
         QPoint(m_scroll->horizontalScrollBar()->value(), m_scroll->verticalScrollBar()->value()),
         m_scroll->viewport()->size());
-    const auto [page, line] = firstLineHolding(m_composed, *m_followed);
-    if (page < 0)
+    const QList<std::pair<int, int>> lines = linesHolding(m_composed, *m_followed);
+    if (lines.isEmpty())
         return;
-    for (qsizetype p = 0; p < m_composed.size(); ++p) {
-        for (qsizetype l = 0; l < m_composed.at(p).size(); ++l) {
-            const QList<ParticularSpan> &spans = m_composed.at(p).at(l).particulars;
-            const bool holds
-                = std::any_of(spans.cbegin(), spans.cend(), [&](const ParticularSpan &span) {
-                      return span.particular == *m_followed;
-                  });
-            const QRect rect = m_pages->lineRect(int(p), int(l)).toAlignedRect();
-            if (holds && rect.top() >= seen.top() && rect.bottom() <= seen.bottom()
-                && rect.intersects(seen))
-                return;
-        }
+    for (const auto &[page, line] : lines) {
+        const QRect rect = m_pages->lineRect(page, line).toAlignedRect();
+        if (rect.top() >= seen.top() && rect.bottom() <= seen.bottom() && rect.intersects(seen))
+            return;
     }
-    const QRectF rect = m_pages->lineRect(page, line);
+    const QRectF rect = m_pages->lineRect(lines.first().first, lines.first().second);
     if (rect.isEmpty())
         return;
     m_scroll->ensureVisible(int(rect.center().x()), int(rect.center().y()),
@@ -434,6 +421,16 @@ void PaperView::updateStatus()
         status += u"   \u2014   "_s + NoFixedPitchFace().message();
     if (!m_layout.paperFault.isEmpty())
         status += u"   \u2014   "_s + m_layout.paperFault;
+    // A mark of the page in sight shortened to its box's name, for want of
+    // room on the page, is said here whole.
+    QStringList shortened;
+    for (const PaperPages::PlacedMark &placed : m_pages->placedMarks(currentPage())) {
+        const QString sentence = m_marks.at(placed.mark).sentence();
+        if (placed.shortened && !shortened.contains(sentence) && !status.contains(sentence))
+            shortened << sentence;
+    }
+    if (!shortened.isEmpty())
+        status += u"   \u2014   "_s + shortened.join(u"   \u2014   "_s);
     if (!m_waiting.isEmpty())
         status = m_waiting + u"   \u2014   "_s + status;
     m_status->setText(status);
@@ -452,44 +449,43 @@ void PaperView::placeBeside(bool moveWindow)
     const QScreen *screen = m_entryWindow->screen();
     const QRect available = screen != nullptr ? screen->availableGeometry() : QRect();
     const QRect entry = m_entryWindow->frameGeometry();
-    // The frame the desktop puts round a window, as it put it round the
-    // data-entry window: the view's frame stands clear of that window's.
-    // A data-entry window without a frame tells nothing of the frame a view
-    // gets: that is asked of the platform, where it knows it before showing.
-    int frameWidth = entry.width() - m_entryWindow->width();
-    int frameHeight = entry.height() - m_entryWindow->height();
+    // The frame the desktop puts round the view: as told, where the window
+    // manager has told it; before that, as it put round the data-entry
+    // window, with room for a full caption, taller than the small one of a
+    // tool window.
     create();
-    if (const QMargins own = windowHandle()->frameMargins(); !own.isNull()) {
-        frameWidth = own.left() + own.right();
-        frameHeight = own.top() + own.bottom();
-    } else if (frameHeight > 0) {
-        // A window manager gives the view a full caption, taller than the
-        // small one of a tool window: room for it, so its foot stays on the
-        // screen.
-        frameHeight = std::max(frameHeight, 32);
+    windowHandle()->installEventFilter(this);
+    m_expected = windowHandle()->frameMargins();
+    if (m_expected.isNull() && m_entryWindow->windowHandle() != nullptr) {
+        m_expected = m_entryWindow->windowHandle()->frameMargins();
+        if (!m_expected.isNull())
+            m_expected.setTop(std::max(m_expected.top(), 32 - m_expected.bottom()));
     }
+    const int frameWidth = m_expected.left() + m_expected.right();
+    const int frameHeight = m_expected.top() + m_expected.bottom();
 
     // What the view needs round its pages: its margins, the scroll area's
     // frame and bar, the gaps round a page; and above and below them, its
-    // buttons and status line.
+    // buttons and status line. The view is never made smaller than its
+    // buttons and lines need.
     const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
     const int aroundWidth = 8 + 2 * m_scroll->frameWidth() + bar + 2 * PaperPages::gap + frameWidth;
     const int aroundHeight = 8 + 2 * m_scroll->frameWidth() + 2 * PaperPages::gap + frameHeight
         + 3 * fontMetrics().height() + 24;
+    QWidget::layout()->activate();
+    const QSize least = minimumSize() + QSize(frameWidth, frameHeight);
     const QSizeF paper = paperSize();
     const double trueSize = logicalDpiX() / dotsPerPoint() / 72.0;
     const int readableWidth = int(std::ceil(paper.width() * readableScale())) + aroundWidth;
     const int fullWidth = int(std::ceil(paper.width() * trueSize)) + aroundWidth;
-    const int width = std::max(
-        {readableWidth, narrowest, std::min(fullWidth, available.width() - entry.width())});
-    const int height = std::min(available.height(),
-                                int(std::ceil(paper.height() * std::max(trueSize, readableScale())))
-                                    + aroundHeight);
+    const int width = std::max({readableWidth, narrowest, least.width(),
+                                std::min(fullWidth, available.width() - entry.width())});
+    const int height
+        = std::max(least.height(),
+                   std::min(available.height(),
+                            int(std::ceil(paper.height() * std::max(trueSize, readableScale())))
+                                + aroundHeight));
     const int top = available.top() + std::max(0, (available.height() - height) / 2);
-    // The view is never made smaller than its buttons and lines need.
-    QWidget::layout()->activate();
-    resize(width - frameWidth, height - frameHeight);
-    const int placedWidth = this->width() + frameWidth;
 
     if (moveWindow) {
         // A pair centred together; where the screen cannot hold both, the
@@ -497,45 +493,59 @@ void PaperView::placeBeside(bool moveWindow)
         // its boxes, never over them.
         const int entryTop
             = available.top() + std::max(0, (available.height() - entry.height()) / 2);
-        const int pair = entry.width() + placedWidth;
+        const int pair = entry.width() + width;
         if (pair <= available.width()) {
             const int left = available.left() + (available.width() - pair) / 2;
             m_entryWindow->move(left, entryTop);
-            move(left + entry.width(), top);
-            return;
+            m_placed = QRect(left + entry.width(), top, width, height);
+        } else {
+            m_entryWindow->move(available.left(), entryTop);
+            int boxesRight = 0;
+            for (const QWidget *box : m_entryWindow->findChildren<QWidget *>()) {
+                if (box->objectName().startsWith(u"Text"_s) && box->objectName() != u"Text1"_s
+                    && box->objectName() != u"Text9"_s && box->isVisibleTo(m_entryWindow))
+                    boxesRight = std::max(boxesRight,
+                                          box->mapTo(m_entryWindow, QPoint(box->width(), 0)).x());
+            }
+            // Narrowed to the screen if need be, the view keeps its readable
+            // scale and scrolls across the page.
+            const int left = std::max(available.left() + frameWidth / 2 + boxesRight + 1,
+                                      available.right() + 1 - width);
+            m_placed = QRect(left, top, std::max(narrowest, available.right() + 1 - left), height);
         }
-        m_entryWindow->move(available.left(), entryTop);
-        int boxesRight = 0;
-        for (const QWidget *box : m_entryWindow->findChildren<QWidget *>()) {
-            if (box->objectName().startsWith(u"Text"_s) && box->objectName() != u"Text1"_s
-                && box->objectName() != u"Text9"_s && box->isVisibleTo(m_entryWindow))
-                boxesRight
-                    = std::max(boxesRight, box->mapTo(m_entryWindow, QPoint(box->width(), 0)).x());
-        }
-        // Narrowed to the screen if need be, the view keeps its readable
-        // scale and scrolls across the page.
-        const int left = std::max(available.left() + frameWidth / 2 + boxesRight + 1,
-                                  available.right() + 1 - placedWidth);
-        resize(std::max(narrowest, available.right() + 1 - left) - frameWidth, this->height());
-        move(left, top);
-        return;
-    }
-    // Beside the window where it stands: right, else left, else over the
-    // lower part of the screen.
-    const int right = available.right() - entry.right();
-    const int left = entry.left() - available.left();
-    if (right >= narrowest) {
-        resize(std::min(width, right) - frameWidth, height - frameHeight);
-        move(entry.right() + 1, top);
-    } else if (left >= narrowest) {
+    } else if (const int right = available.right() - entry.right(); right >= narrowest) {
+        // Beside the window where it stands: right, else left, else over the
+        // lower part of the screen.
+        m_placed = QRect(entry.right() + 1, top, std::min(width, right), height);
+    } else if (const int left = entry.left() - available.left(); left >= narrowest) {
         const int beside = std::min(width, left);
-        resize(beside - frameWidth, height - frameHeight);
-        move(entry.left() - beside, top);
+        m_placed = QRect(entry.left() - beside, top, beside, height);
     } else {
         const int lower = std::max(available.height() / 3, available.bottom() - entry.bottom());
-        resize(available.width() - frameWidth, lower - frameHeight);
-        move(available.left(), available.bottom() - lower + 1);
+        m_placed
+            = QRect(available.left(), available.bottom() - lower + 1, available.width(), lower);
     }
+    putFrame();
+}
+
+void PaperView::putFrame()
+{
+    if (!m_placed)
+        return;
+    const QMargins told = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
+    setGeometry(m_placed->marginsRemoved(told.isNull() ? m_expected : told));
+    m_putBy = told;
+    // Put by the frame the window manager tells, the view stays where it is
+    // from then on, wherever the person moves it.
+    if (!told.isNull())
+        m_placed.reset();
+}
+
+void PaperView::keepPlacedFrame()
+{
+    if (m_placed && windowHandle() != nullptr && windowHandle()->isExposed()
+        && windowHandle()->frameMargins() != m_putBy)
+        putFrame();
 }
 
 bool PaperView::event(QEvent *event)
@@ -546,7 +556,14 @@ bool PaperView::event(QEvent *event)
         break;
     case QEvent::MouseButtonPress:
     case QEvent::NonClientAreaMouseButtonPress:
+    case QEvent::WindowStateChange:
+        // The person has the view now: it is not put again.
         m_shown.invalidate();
+        m_placed.reset();
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        keepPlacedFrame();
         break;
     case QEvent::Close:
         // A question over the window may be about the will shown here.
@@ -572,6 +589,10 @@ bool PaperView::event(QEvent *event)
 
 bool PaperView::eventFilter(QObject *watched, QEvent *event)
 {
+    // The window manager tells the frame it gives the view as it maps it,
+    // before the view is exposed.
+    if (watched == windowHandle() && event->type() == QEvent::Expose)
+        keepPlacedFrame();
     if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
         auto *wheel = static_cast<QWheelEvent *>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
@@ -579,14 +600,17 @@ bool PaperView::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if (watched == m_scroll->viewport() && event->type() == QEvent::MouseButtonPress)
+    if (watched == m_scroll->viewport() && event->type() == QEvent::MouseButtonPress) {
         m_shown.invalidate();
+        m_placed.reset();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
 void PaperView::keyPressEvent(QKeyEvent *event)
 {
     m_shown.invalidate();
+    m_placed.reset();
     const bool control = event->modifiers() & Qt::ControlModifier;
     switch (event->key()) {
     case Qt::Key_Plus:

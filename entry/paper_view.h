@@ -58,7 +58,9 @@ public:
     /// scale needs; where the screen cannot hold both, the view covers what
     /// lies right of the window's boxes. With moveWindow false the window
     /// stays where it is and the view goes beside it. Where the platform
-    /// places windows itself, it does.
+    /// places windows itself, it does. The view is placed by its frame,
+    /// caption and all: where the window manager tells that frame only once
+    /// the view is on the screen, the view is put again by it then.
     void placeBeside(bool moveWindow);
 
     /// Shows the lines holding the particular whose box has the keyboard,
@@ -91,6 +93,12 @@ private:
     void showPage(int page);
     void showFollowed();
     void updateStatus();
+    /// Puts the view's frame where it was placed, by the frame the window
+    /// manager has told, else by the frame it is expected to get.
+    void putFrame();
+    /// Puts the view again once the window manager tells a frame other than
+    /// the one it was put by.
+    void keepPlacedFrame();
     QSizeF paperSize() const; ///< in dots
     QPointF printableOrigin() const; ///< in dots from the paper's top left
     double dotsPerPoint() const;
@@ -119,4 +127,7 @@ private:
     QLabel *m_notes;
     QLabel *m_status;
     QElapsedTimer m_shown; ///< since the view was shown, until the user acts in it
+    std::optional<QRect> m_placed; ///< the frame placed, until put by the one the desktop tells
+    QMargins m_expected; ///< the frame expected before the window manager tells it
+    QMargins m_putBy; ///< the frame the window manager had told when the view was put
 };

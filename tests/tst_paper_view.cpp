@@ -26,10 +26,15 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
@@ -78,6 +83,78 @@ QPageLayout paperOf(const QString &name)
             QPageLayout::Portrait, QMarginsF(18, 18, 18, 18), QPageLayout::Point};
 }
 
+/// A will type other than the one given, for particulars typed elsewhere.
+WillType anotherThan(WillType type)
+{
+    return type == WillType::SingleSiblings ? WillType::HusbandChildren : WillType::SingleSiblings;
+}
+
+/// Writes the particulars for a row of the marks' tables, by name:
+///   all blank      nothing typed
+///   name too long  a name of 140 letters, which no paper holds
+///   every mark     every kind of mark at once: a name too long to print, a
+///                  name of two letters that Print asks about, a blank
+///                  alternate executor and year, a guardian's name condensed
+///                  to fit, a day and a month that are no day or month, and
+///                  the spouse, guardian, day and month typed for another will
+///   every date     day, month and year each no date, each typed for another
+///                  will, beside a name Print asks about
+void fill(WillParticularsModel &model, const QString &filling, WillType type)
+{
+    const WillType elsewhere = anotherThan(type);
+    if (filling == u"name too long"_s) {
+        model.write(Particular::TestatorName, QString(140, u'n'));
+    } else if (filling == u"every mark"_s) {
+        model.write(Particular::TestatorName, QString(140, u'n'));
+        model.write(Particular::FirstNominee, u"Al"_s, elsewhere);
+        model.write(Particular::GuardianName,
+                    u"Bartholomew Maximilian Fitzgerald-Worthington the Third of Ashby"_s,
+                    elsewhere);
+        model.write(Particular::SigningDay, u"Thirtyfirst"_s, elsewhere);
+        model.write(Particular::SigningMonth, u"Febuary"_s, elsewhere);
+    } else if (filling == u"every date"_s) {
+        model.write(Particular::TestatorName, u"Jo"_s);
+        model.write(Particular::SigningDay, u"Thirtyfirst"_s, elsewhere);
+        model.write(Particular::SigningMonth, u"Febuary"_s, elsewhere);
+        model.write(Particular::SigningYear, u"99"_s, elsewhere);
+    }
+}
+
+/// Whether the windows are on X11 under a window manager, which frames them:
+/// one has said so on the screen's root window.
+bool windowManagerFramesWindows()
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != u"xcb"_s || x11 == nullptr
+        || x11->connection() == nullptr)
+        return false;
+    xcb_connection_t *connection = x11->connection();
+    const QByteArray name("_NET_SUPPORTING_WM_CHECK");
+    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, true, quint16(name.size()), name.constData()),
+        nullptr);
+    if (atom == nullptr)
+        return false;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_get_property_reply_t *property = xcb_get_property_reply(
+        connection, xcb_get_property(connection, false, root, atom->atom, XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    const bool told = atom->atom != XCB_ATOM_NONE && property != nullptr
+        && xcb_get_property_value_length(property) > 0;
+    std::free(property);
+    std::free(atom);
+    return told;
+}
+
+/// Presses the view's button for a zoom, by its words ("Fit &Page").
+void zoomTo(PaperView *view, const QString &words)
+{
+    for (QAbstractButton *button : view->findChildren<QAbstractButton *>()) {
+        if (button->text() == words)
+            button->click();
+    }
+}
+
 } // namespace
 
 class tst_PaperView : public QObject {
@@ -96,6 +173,13 @@ private slots:
     void opensReadableBesideItsWindow();
     void marksNeverMeetNorLeaveTheSheet_data();
     void marksNeverMeetNorLeaveTheSheet();
+    void aNameTooLongStaysOnThePage_data();
+    void aNameTooLongStaysOnThePage();
+    void eachDateMarkNamesItsBox_data();
+    void eachDateMarkNamesItsBox();
+    void aShortenedMarkIsSaidWholeInTheStatusLine();
+    void theFrameIsOnTheScreen_data();
+    void theFrameIsOnTheScreen();
     void followsTheBoxWithTheKeyboard();
     void aPrintableAreaTooLowIsMarked();
     void whatWasTypedForAnotherWillIsShownAsSuch();
@@ -458,48 +542,92 @@ void tst_PaperView::opensReadableBesideItsWindow()
 void tst_PaperView::marksNeverMeetNorLeaveTheSheet_data()
 {
     QTest::addColumn<WillType>("type");
-    QTest::addColumn<Particular>("filled");
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("filling"); ///< as fill() names it
+    QTest::addColumn<QString>("zoom"); ///< the button pressed, if any
     for (const WillType type : allWillTypes) {
-        QTest::addRow("%s, all blank", willTypeName(type))
-            << type << Particular::SigningDay << QString();
-        // A refused line's words are long: they wrap inside the page.
-        QTest::addRow("%s, name too long", willTypeName(type))
-            << type << Particular::TestatorName << QString(140, u'n');
+        for (const QString &filling :
+             {u"all blank"_s, u"name too long"_s, u"every mark"_s, u"every date"_s}) {
+            // Readable, as the view opens; the whole page at once, where the
+            // marks are largest beside the lines.
+            QTest::addRow("%s, %s", willTypeName(type), qPrintable(filling))
+                << type << filling << QString();
+            QTest::addRow("%s, %s, page", willTypeName(type), qPrintable(filling))
+                << type << filling << u"Fit &Page"_s;
+        }
     }
 }
 
-// Run, with the rest, on a screen of 1024 by 768 pixels and at scale 2.
+// Run, with the rest, on screens of 1280 by 1024 and 1024 by 768 pixels at
+// the scale factors 1, 1.5 and 2.
 void tst_PaperView::marksNeverMeetNorLeaveTheSheet()
 {
     QFETCH(WillType, type);
-    QFETCH(Particular, filled);
-    QFETCH(QString, text);
-    m_particulars->write(filled, text);
+    QFETCH(QString, filling);
+    QFETCH(QString, zoom);
+    fill(*m_particulars, filling, type);
     DataEntryWindow *window = open(type);
     QTRY_VERIFY(window->paperView() != nullptr);
-    const PaperView *view = window->paperView();
+    PaperView *view = window->paperView();
     QTRY_VERIFY(!view->layout().pages.isEmpty());
+    zoomTo(view, zoom);
+    const QStringList said = view->marks();
+    if (filling == u"every mark"_s) {
+        // Every kind of mark is there to be placed.
+        for (const QString &kind :
+             {u"blank: "_s, u"refused: "_s, u"asked: "_s, carriedWords.toString()})
+            QVERIFY2(std::any_of(said.cbegin(), said.cend(),
+                                 [&](const QString &mark) { return mark.startsWith(kind); }),
+                     qPrintable(kind + u" not among "_s + said.join(u" | "_s)));
+    }
 
     const PaperPages &pages = view->pages();
     const QRectF sheet = pages.sheet();
-    int marks = 0;
+    QSet<qsizetype> placedMarks;
     for (int page = 0; page < view->layout().pages.size(); ++page) {
+        const QList<PaperLine> &lines = view->layout().pages.at(page);
+        const QList<QRectF> text = pages.textRects(page);
+        const auto inText = [&](QPointF point) {
+            return std::any_of(text.cbegin(), text.cend(),
+                               [&](const QRectF &rect) { return rect.contains(point); });
+        };
+        // The will's letters are where its lines stand, all on the sheet: a
+        // line's first letter and, but for a line too long to print, its
+        // last.
+        for (const PaperLine &line : lines) {
+            if (line.text.trimmed().isEmpty())
+                continue;
+            const double middle = line.baseline - QFontMetricsF(line.font).xHeight() / 2;
+            const double first = line.spaceWidth * (double(line.indent) + line.condensed / 2);
+            QVERIFY2(inText({first, middle}), qPrintable(line.text));
+            const double last = line.spaceWidth
+                * (double(line.indent)
+                   + (double(line.text.size() - line.indent) - 0.5) * line.condensed);
+            QVERIFY2(line.refused == PaperLine::Refusal::TooLong || inText({last, middle}),
+                     qPrintable(line.text));
+        }
+        for (const QRectF &letters : text)
+            QVERIFY2(sheet.contains(letters), "letters off the sheet");
+
         const QList<PaperPages::PlacedMark> placed = pages.placedMarks(page);
-        marks += int(placed.size());
+        const QFont note = pages.noteFont(lines);
         for (qsizetype i = 0; i < placed.size(); ++i) {
-            const QRectF &box = placed.at(i).box;
-            const QString where = u"page %1: %2 at %3,%4 %5x%6"_s.arg(page + 1)
-                                      .arg(placed.at(i).words)
-                                      .arg(box.x())
-                                      .arg(box.y())
-                                      .arg(box.width())
-                                      .arg(box.height());
+            const PaperPages::PlacedMark &mark = placed.at(i);
+            placedMarks.insert(mark.mark);
+            const QRectF &box = mark.box;
+            const QString where
+                = u"page %1: \"%2\" at %3,%4 %5x%6"_s.arg(page + 1)
+                      .arg(mark.words.isEmpty() ? u"(a blank's place)"_s : mark.words)
+                      .arg(box.x())
+                      .arg(box.y())
+                      .arg(box.width())
+                      .arg(box.height());
             QVERIFY2(sheet.contains(box), qPrintable(where + u" leaves the sheet"_s));
+            for (const QRectF &letters : text)
+                QVERIFY2(!box.intersects(letters),
+                         qPrintable(where + u" covers the will's text"_s));
             // Its words fit its box in the face it is drawn in.
-            const QFont note = pages.noteFont(view->layout().pages.at(page));
-            const QRectF needed = QFontMetricsF(note).boundingRect(
-                QRectF(0, 0, box.width(), 1e6), Qt::TextWordWrap, placed.at(i).words);
+            const QRectF needed = QFontMetricsF(note).boundingRect(QRectF(0, 0, box.width(), 1e6),
+                                                                   Qt::TextWordWrap, mark.words);
             QVERIFY2(needed.height() <= box.height() + 0.5 && needed.width() <= box.width() + 0.5,
                      qPrintable(where + u" cuts its words"_s));
             for (qsizetype j = 0; j < i; ++j) {
@@ -508,7 +636,210 @@ void tst_PaperView::marksNeverMeetNorLeaveTheSheet()
             }
         }
     }
-    QCOMPARE(marks, view->marks().size());
+    // Every mark is on its page, in words or shortened.
+    QCOMPARE(placedMarks.size(), said.size());
+}
+
+void tst_PaperView::aNameTooLongStaysOnThePage_data()
+{
+    QTest::addColumn<QString>("zoom");
+    QTest::newRow("readable") << QString();
+    QTest::newRow("width") << u"Fit W&idth"_s;
+    QTest::newRow("page") << u"Fit &Page"_s;
+    QTest::newRow("true size") << u"&100%"_s;
+}
+
+void tst_PaperView::aNameTooLongStaysOnThePage()
+{
+    QFETCH(QString, zoom);
+    // GIVEN a name no paper holds, in the view
+    m_particulars->write(Particular::TestatorName, QString(140, u'W'));
+    DataEntryWindow *window = open(WillType::SingleParents);
+    QTRY_VERIFY(window->paperView() != nullptr);
+    PaperView *view = window->paperView();
+    QTRY_VERIFY(!view->layout().pages.isEmpty());
+    zoomTo(view, zoom);
+    int line = -1;
+    const QList<PaperLine> &lines = view->layout().pages.first();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (lines.at(i).refused == PaperLine::Refusal::TooLong)
+            line = int(i);
+    }
+    QVERIFY(line >= 0);
+
+    // THEN nothing is painted beside the page along its line: the line is
+    // cut off on the page
+    const PaperPages &pages = view->pages();
+    const QRectF page = pages.pageRects().first();
+    const QRectF band = pages.lineRect(0, line);
+    // (the whole widget is painted: a part beside the page alone would not
+    // paint the page; the picture is in the screen's own pixels)
+    const QImage whole = const_cast<PaperPages &>(pages).grab().toImage();
+    const double ratio = whole.devicePixelRatio();
+    const QRect beside
+        = QRect(QPoint(int(std::ceil((page.right() + 3) * ratio)),
+                       int(std::floor(band.top() * ratio))),
+                QPoint(int(pages.width() * ratio) - 1, int(std::ceil(band.bottom() * ratio))))
+              .intersected(whole.rect());
+    QVERIFY(!beside.isEmpty());
+    const QImage shown = whole.copy(beside);
+    const QRgb ground = shown.pixel(shown.width() - 1, 0);
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x)
+            QVERIFY2(shown.pixel(x, y) == ground, qPrintable(u"painted at %1,%2"_s.arg(x).arg(y)));
+    }
+    // AND the cut is marked on the page, with the refusal, and the line's
+    // letters end on the sheet
+    const QList<PaperPages::PlacedMark> placed = pages.placedMarks(0);
+    QVERIFY(std::any_of(placed.cbegin(), placed.cend(), [&](const PaperPages::PlacedMark &mark) {
+        return mark.words == u"\u2026"_s && mark.box.top() < lines.at(line).baseline
+            && mark.box.bottom() > lines.at(line).baseline;
+    }));
+    for (const QRectF &letters : pages.textRects(0))
+        QVERIFY(pages.sheet().contains(letters));
+}
+
+void tst_PaperView::eachDateMarkNamesItsBox_data()
+{
+    QTest::addColumn<QString>("day");
+    QTest::addColumn<QString>("month");
+    QTest::addColumn<QString>("year");
+    QTest::addColumn<bool>("carried"); ///< all three typed for another will
+    QTest::addColumn<QString>("zoom");
+    // Three refusals and three carried marks stacked on one line: the
+    // crowded case, readable and on the whole page.
+    for (const QString &zoom : {QString(), u"Fit &Page"_s}) {
+        QTest::addRow("none a date, carried%s", zoom.isEmpty() ? "" : ", page")
+            << u"Thirtyfirst"_s << u"Febuary"_s << u"99"_s << true << zoom;
+    }
+    QTest::newRow("a day in figures") << u"31"_s << u"May"_s << u"2030"_s << false << QString();
+    QTest::newRow("no such day") << u"Thirty First"_s << u"February"_s << u"2030"_s << false
+                                 << QString();
+    QTest::newRow("another year") << u"First"_s << u"May"_s << u"1999"_s << false << QString();
+    QTest::newRow("carried, a sound date")
+        << todayInWords().day << todayInWords().month << todayInWords().year << true << QString();
+}
+
+void tst_PaperView::eachDateMarkNamesItsBox()
+{
+    QFETCH(QString, day);
+    QFETCH(QString, month);
+    QFETCH(QString, year);
+    QFETCH(bool, carried);
+    QFETCH(QString, zoom);
+    const std::optional<WillType> typedIn
+        = carried ? std::optional(anotherThan(WillType::WifeChildren)) : std::nullopt;
+    m_particulars->write(Particular::SigningDay, day, typedIn);
+    m_particulars->write(Particular::SigningMonth, month, typedIn);
+    m_particulars->write(Particular::SigningYear, year, typedIn);
+    DataEntryWindow *window = open(WillType::WifeChildren);
+    QTRY_VERIFY(window->paperView() != nullptr);
+    PaperView *view = window->paperView();
+    QTRY_VERIFY(!view->layout().pages.isEmpty());
+    zoomTo(view, zoom);
+
+    // Each box's name, as its label in the window says it.
+    const QList<std::pair<Particular, QString>> boxes{
+        {Particular::SigningDay, u"day of the month"_s},
+        {Particular::SigningMonth, u"month"_s},
+        {Particular::SigningYear, u"year"_s}};
+    const QList<PaperMark> &all = view->pages().marks();
+    int marks = 0;
+    for (const auto &[particular, name] : boxes) {
+        const QString label
+            = window->findChild<QLabel *>(u"Label%1"_s.arg(static_cast<int>(particular) + 1))
+                  ->text();
+        QVERIFY2(label.contains(name, Qt::CaseInsensitive), qPrintable(label));
+        // THEN every mark of the box, as drawn on its page, names the box
+        for (int page = 0; page < view->layout().pages.size(); ++page) {
+            for (const PaperPages::PlacedMark &placed : view->pages().placedMarks(page)) {
+                if (all.at(placed.mark).particular != particular || placed.words.isEmpty())
+                    continue;
+                ++marks;
+                QVERIFY2(placed.words.contains(name, Qt::CaseInsensitive),
+                         qPrintable(placed.words + u" does not name "_s + name));
+            }
+        }
+    }
+    QVERIFY(marks > 0);
+}
+
+void tst_PaperView::aShortenedMarkIsSaidWholeInTheStatusLine()
+{
+    // GIVEN a spouse's name typed as a letter and a long run of figures: what
+    // Print says of it quotes the figures, wider than any page
+    m_particulars->write(Particular::FirstNominee, u"A"_s + QString(200, u'7'));
+    FixedReferenceFont font;
+    PaperView view(catalogueRow(WillType::HusbandChildren), *m_particulars, *m_paper, font,
+                   nullptr);
+    view.resize(600, 700);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_VERIFY(!view.layout().pages.isEmpty());
+    const auto *status = view.findChild<QLabel *>(u"status"_s);
+    const QList<PaperMark> &marks = view.pages().marks();
+
+    // THEN that mark is shortened on its page to the name of its box, and its
+    // whole sentence, as every shortened mark's, is in the status line while
+    // its page is in sight, and only then
+    bool figures = false;
+    for (int page = 0; page < view.layout().pages.size(); ++page) {
+        if (page > 0)
+            QTest::keyClick(&view, Qt::Key_PageDown);
+        QTRY_COMPARE(view.currentPage(), page);
+        bool shortened = false;
+        for (const PaperPages::PlacedMark &placed : view.pages().placedMarks(page)) {
+            const PaperMark &mark = marks.at(placed.mark);
+            if (mark.kind == PaperMark::Kind::Refused && mark.words.contains(u"7777"_s)) {
+                figures = true;
+                QVERIFY(placed.shortened);
+                QCOMPARE(placed.words, u"His wife"_s);
+            }
+            if (placed.shortened) {
+                shortened = true;
+                QVERIFY2(status->text().contains(mark.sentence()), qPrintable(status->text()));
+            }
+        }
+        if (!shortened)
+            QVERIFY2(!status->text().contains(u"7777"_s), qPrintable(status->text()));
+    }
+    QVERIFY(figures);
+}
+
+void tst_PaperView::theFrameIsOnTheScreen_data()
+{
+    QTest::addColumn<WillType>("type");
+    for (const WillType type : allWillTypes)
+        QTest::addRow("%s", willTypeName(type)) << type;
+}
+
+// Run on X11 under a window manager, which puts a frame round the view, its
+// caption on top, and tells the program that frame only once the view is
+// on the screen.
+void tst_PaperView::theFrameIsOnTheScreen()
+{
+    if (!windowManagerFramesWindows())
+        QSKIP("needs a window manager on X11, which frames the windows itself");
+    QFETCH(WillType, type);
+    DataEntryWindow *window = open(type);
+    QTRY_VERIFY(window->paperView() != nullptr);
+    PaperView *view = window->paperView();
+    QVERIFY(QTest::qWaitForWindowExposed(view, 30000));
+
+    // WHEN the window manager has told the frame it gives the view
+    QTRY_VERIFY_WITH_TIMEOUT(view->windowHandle()->frameMargins().top() > 0, 30000);
+
+    // THEN the whole frame, caption and all, stands on the screen
+    const QRect available = view->screen()->availableGeometry();
+    QTRY_VERIFY2(available.contains(view->frameGeometry()),
+                 qPrintable(u"frame %1,%2 %3x%4 on %5,%6 %7x%8"_s.arg(view->frameGeometry().x())
+                                .arg(view->frameGeometry().y())
+                                .arg(view->frameGeometry().width())
+                                .arg(view->frameGeometry().height())
+                                .arg(available.x())
+                                .arg(available.y())
+                                .arg(available.width())
+                                .arg(available.height())));
 }
 
 void tst_PaperView::followsTheBoxWithTheKeyboard()
