@@ -1,5 +1,6 @@
 #include "data_entry_window.h"
 
+#include "data_entry_keys.h"
 #include "one_line.h"
 #include "panel_button.h"
 #include "paper_marks.h"
@@ -18,13 +19,11 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
@@ -151,25 +150,16 @@ DataEntryWindow::DataEntryWindow(const WillTypeRow &row, WillParticularsModel &p
                     m_view->setCarried(carried);
             });
 
-    // Escape does what Cancel does.
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &DataEntryWindow::pressCancel);
-
-    // Alt+W withdraws a will that waits at the printer.
-    m_withdraw = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_W), this);
-    m_withdraw->setContext(Qt::WindowShortcut);
-    m_withdraw->setEnabled(false);
-    connect(m_withdraw, &QShortcut::activated, this, [this] {
+    // The keys no one control answers, in every control and in the
+    // windows of the window's own.
+    m_keys = new DataEntryKeys(this, m_boxes, m_tabOrder, m_cancel, m_paper != nullptr);
+    for (auto watched = m_tracked.keyBegin(); watched != m_tracked.keyEnd(); ++watched)
+        m_keys->watch(*watched);
+    connect(m_keys, &DataEntryKeys::withdrawRequested, this, [this] {
         if (m_printing)
             m_printing->withdraw();
     });
-
-    if (m_paper != nullptr) {
-        auto *view = new QShortcut(QKeySequence(Qt::Key_F2), this);
-        view->setContext(Qt::WindowShortcut);
-        connect(view, &QShortcut::activated, this, &DataEntryWindow::toggleView);
-    }
+    connect(m_keys, &DataEntryKeys::viewRequested, this, &DataEntryWindow::toggleView);
 }
 
 DataEntryWindow::~DataEntryWindow() { delete m_view.data(); }
@@ -216,7 +206,7 @@ void DataEntryWindow::toggleView()
     connect(m_view, &PaperView::startAfreshRequested, this, &DataEntryWindow::startAfresh);
     // Alt+W in the view withdraws the waiting will, as it does here.
     connect(m_view, &PaperView::withdrawRequested, this, [this] {
-        if (m_withdraw->isEnabled() && m_printing)
+        if (m_keys->withdrawEnabled() && m_printing)
             m_printing->withdraw();
     });
     m_view->show();
@@ -392,8 +382,11 @@ bool DataEntryWindow::event(QEvent *event)
     // desktop would hand it to another window, or to none.
     if (event->type() == QEvent::ChildPolished) {
         auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child());
-        if (child != nullptr && child->isWindow() && !child->isModal())
+        if (child != nullptr && child->isWindow() && !child->isModal()) {
             child->installEventFilter(this);
+            if (m_keys != nullptr)
+                m_keys->watch(child);
+        }
     }
     return QWidget::event(event);
 }
@@ -410,29 +403,6 @@ bool DataEntryWindow::eventFilter(QObject *watched, QEvent *event)
             raise();
         }
         return QWidget::eventFilter(watched, event);
-    }
-    // Enter presses a focused Print or Cancel, as Space does, and moves from
-    // an entry box to the next control, as Tab does.
-    if (event->type() == QEvent::KeyPress) {
-        const auto *keyEvent = static_cast<QKeyEvent *>(event);
-        // Alt with a key that no control of the window answers to is a
-        // command that missed, not typing: it puts nothing in a box. AltGr,
-        // which types letters on many keyboards, is not Alt.
-        if (keyEvent->modifiers().testFlag(Qt::AltModifier)
-            && !keyEvent->modifiers().testFlag(Qt::ControlModifier) && !keyEvent->text().isEmpty())
-            return true;
-        const int key = keyEvent->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (auto *button = qobject_cast<QPushButton *>(watched)) {
-                button->click();
-                return true;
-            }
-            if (auto *box = qobject_cast<QWidget *>(watched);
-                std::find(m_boxes.cbegin(), m_boxes.cend(), box) != m_boxes.cend()) {
-                moveToNextBox(box);
-                return true;
-            }
-        }
     }
     // A carried box the keyboard only passes through stays marked: moving
     // through a box says nothing of whether its name belongs in this will.
@@ -590,25 +560,6 @@ void DataEntryWindow::flattenName(QPlainTextEdit *edit)
     cursor.endEditBlock();
 }
 
-void DataEntryWindow::moveToNextBox(QWidget *box)
-{
-    const qsizetype at = m_tabOrder.indexOf(box);
-    for (qsizetype next = at + 1; next < m_tabOrder.size(); ++next) {
-        if (m_tabOrder.at(next)->isEnabled()) {
-            m_tabOrder.at(next)->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
-}
-
-void DataEntryWindow::pressCancel()
-{
-    if (auto *button = qobject_cast<QPushButton *>(m_cancel))
-        button->click();
-    else
-        static_cast<PanelButton *>(m_cancel)->click();
-}
-
 void DataEntryWindow::applyPrintRule()
 {
     // Print becomes available once the year compares greater than one space,
@@ -644,7 +595,7 @@ void DataEntryWindow::print()
 void DataEntryWindow::setWillWaits(bool waits)
 {
     m_willWaits = waits;
-    m_withdraw->setEnabled(waits);
+    m_keys->setWithdrawEnabled(waits);
     if (m_view)
         m_view->setWaiting(waits ? waitingNote.toString() : QString());
     if (waits) {

@@ -15,8 +15,8 @@
 
 class QLineEdit;
 class QPlainTextEdit;
-class QShortcut;
 class QTextEdit;
+class DataEntryKeys;
 class PaperSource;
 class PaperView;
 class WillParticularsModel;
@@ -92,8 +92,6 @@ private:
     /// The particular whose box has the keyboard, if one has.
     std::optional<Particular> focusedParticular() const;
     void flattenName(QPlainTextEdit *edit);
-    void moveToNextBox(QWidget *box);
-    void pressCancel();
     void applyPrintRule();
     void enablePrint();
     void print();
@@ -111,7 +109,7 @@ private:
     bool m_closing = false; ///< asking about, or withdrawing, the will as the window closes
     /// How the printing ended while the window asked about it on closing.
     std::optional<PrintOutcome> m_endedWhileClosing;
-    QShortcut *m_withdraw = nullptr;
+    DataEntryKeys *m_keys = nullptr;
     QByteArray m_printedDocument; ///< the will as the last printing sent it, for its copies
     PaperSource *m_paper;
     QPointer<PaperView> m_view;
