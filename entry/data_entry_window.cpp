@@ -1,5 +1,6 @@
 #include "data_entry_window.h"
 
+#include "data_entry_keys.h"
 #include "one_line.h"
 #include "panel_button.h"
 #include "paper_marks.h"
@@ -10,6 +11,7 @@
 #include "will_doubts.h"
 #include "will_particulars_model.h"
 #include "will_printer.h"
+#include "window_colours.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,13 +19,11 @@
 #include <QEvent>
 #include <QEventLoop>
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QTimer>
@@ -35,13 +35,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor lightGrey(0xC0, 0xC0, 0xC0);
-const QColor lightYellow(0xFF, 0xFF, 0xE0);
 const QColor darkGreen(0, 128, 0);
 const QColor maroon(128, 0, 0);
-/// A box holding what was typed for another will: a pale violet that reads
-/// against both the grey and the yellow boxes, and under black text.
-const QColor carriedColour(0xE6, 0xD2, 0xF5);
 
 void place(QWidget *widget, QPoint topLeft, QSize size)
 {
@@ -49,21 +44,6 @@ void place(QWidget *widget, QPoint topLeft, QSize size)
 }
 
 void place(QWidget *widget, const QRect &rect) { place(widget, rect.topLeft(), rect.size()); }
-
-void colour(QWidget *widget, std::optional<QColor> foreground, std::optional<QColor> background)
-{
-    QPalette palette = widget->palette();
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
-        if (foreground)
-            palette.setColor(role, *foreground);
-    }
-    if (background) {
-        palette.setColor(QPalette::Window, *background);
-        palette.setColor(QPalette::Base, *background);
-        widget->setAutoFillBackground(true);
-    }
-    widget->setPalette(palette);
-}
 
 QFont boldFont(const QString &family, double points)
 {
@@ -163,27 +143,23 @@ DataEntryWindow::DataEntryWindow(const WillTypeRow &row, WillParticularsModel &p
     move(twips::toPixels(twips::centredTopLeft(desktop.screen.sizeInTwips(), row.size)));
     findChild<QTextEdit *>(u"Text9"_s)->setPlainText(row.scope.toString());
     findChild<QWidget *>(u"Text2"_s)->setFocus();
-    markCarried();
+    m_carried.mark();
+    connect(&m_carried, &CarriedParticulars::settled, this,
+            [this](const QList<Particular> &carried) {
+                if (m_view)
+                    m_view->setCarried(carried);
+            });
 
-    // Escape does what Cancel does.
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, &DataEntryWindow::pressCancel);
-
-    // Alt+W withdraws a will that waits at the printer.
-    m_withdraw = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_W), this);
-    m_withdraw->setContext(Qt::WindowShortcut);
-    m_withdraw->setEnabled(false);
-    connect(m_withdraw, &QShortcut::activated, this, [this] {
+    // The keys no one control answers, in every control and in the
+    // windows of the window's own.
+    m_keys = new DataEntryKeys(this, m_boxes, m_tabOrder, m_cancel, m_paper != nullptr);
+    for (auto watched = m_tracked.keyBegin(); watched != m_tracked.keyEnd(); ++watched)
+        m_keys->watch(*watched);
+    connect(m_keys, &DataEntryKeys::withdrawRequested, this, [this] {
         if (m_printing)
             m_printing->withdraw();
     });
-
-    if (m_paper != nullptr) {
-        auto *view = new QShortcut(QKeySequence(Qt::Key_F2), this);
-        view->setContext(Qt::WindowShortcut);
-        connect(view, &QShortcut::activated, this, &DataEntryWindow::toggleView);
-    }
+    connect(m_keys, &DataEntryKeys::viewRequested, this, &DataEntryWindow::toggleView);
 }
 
 DataEntryWindow::~DataEntryWindow() { delete m_view.data(); }
@@ -226,11 +202,11 @@ void DataEntryWindow::toggleView()
         m_view->setWaiting(waitingNote.toString());
     m_view->placeBeside(withTheWindow);
     m_view->follow(focusedParticular());
-    m_view->setCarried(m_carried);
+    m_view->setCarried(m_carried.particulars());
     connect(m_view, &PaperView::startAfreshRequested, this, &DataEntryWindow::startAfresh);
     // Alt+W in the view withdraws the waiting will, as it does here.
     connect(m_view, &PaperView::withdrawRequested, this, [this] {
-        if (m_withdraw->isEnabled() && m_printing)
+        if (m_keys->withdrawEnabled() && m_printing)
             m_printing->withdraw();
     });
     m_view->show();
@@ -277,7 +253,6 @@ void DataEntryWindow::buildTitle(QWidget *background)
 
 void DataEntryWindow::buildRows(QWidget *background)
 {
-    const QColor boxColour = m_row.framed ? lightGrey : lightYellow;
     for (const std::optional<EntryRow> &row : m_row.rows) {
         if (!row)
             continue;
@@ -311,7 +286,7 @@ void DataEntryWindow::buildRows(QWidget *background)
             connect(edit, &QPlainTextEdit::textChanged, this, [this, edit] {
                 flattenName(edit);
                 m_particulars.write(Particular::TestatorName, edit->toPlainText(), m_row.type);
-                settle(Particular::TestatorName);
+                m_carried.settle(Particular::TestatorName);
             });
             track(edit->viewport(), Hover::ShowEntryHelp, particular);
             box = edit;
@@ -320,7 +295,7 @@ void DataEntryWindow::buildRows(QWidget *background)
             edit->setValidator(new OneLineValidator(edit));
             connect(edit, &QLineEdit::textChanged, this, [this, particular](const QString &text) {
                 m_particulars.write(particular, text, m_row.type);
-                settle(particular);
+                m_carried.settle(particular);
                 if (particular == Particular::SigningYear)
                     applyPrintRule();
             });
@@ -330,7 +305,7 @@ void DataEntryWindow::buildRows(QWidget *background)
         box->setObjectName(u"Text%1"_s.arg(index + 2));
         box->setAccessibleName(caption);
         box->setAccessibleDescription(hoverText(m_row, particular).toString());
-        colour(box, Qt::black, boxColour);
+        colour(box, Qt::black, boxColour(m_row.framed));
         place(box, row->box, boxSize(particular));
         track(box, Hover::ShowEntryHelp, particular);
         label->setBuddy(box);
@@ -407,8 +382,11 @@ bool DataEntryWindow::event(QEvent *event)
     // desktop would hand it to another window, or to none.
     if (event->type() == QEvent::ChildPolished) {
         auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child());
-        if (child != nullptr && child->isWindow() && !child->isModal())
+        if (child != nullptr && child->isWindow() && !child->isModal()) {
             child->installEventFilter(this);
+            if (m_keys != nullptr)
+                m_keys->watch(child);
+        }
     }
     return QWidget::event(event);
 }
@@ -425,29 +403,6 @@ bool DataEntryWindow::eventFilter(QObject *watched, QEvent *event)
             raise();
         }
         return QWidget::eventFilter(watched, event);
-    }
-    // Enter presses a focused Print or Cancel, as Space does, and moves from
-    // an entry box to the next control, as Tab does.
-    if (event->type() == QEvent::KeyPress) {
-        const auto *keyEvent = static_cast<QKeyEvent *>(event);
-        // Alt with a key that no control of the window answers to is a
-        // command that missed, not typing: it puts nothing in a box. AltGr,
-        // which types letters on many keyboards, is not Alt.
-        if (keyEvent->modifiers().testFlag(Qt::AltModifier)
-            && !keyEvent->modifiers().testFlag(Qt::ControlModifier) && !keyEvent->text().isEmpty())
-            return true;
-        const int key = keyEvent->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (auto *button = qobject_cast<QPushButton *>(watched)) {
-                button->click();
-                return true;
-            }
-            if (auto *box = qobject_cast<QWidget *>(watched);
-                std::find(m_boxes.cbegin(), m_boxes.cend(), box) != m_boxes.cend()) {
-                moveToNextBox(box);
-                return true;
-            }
-        }
     }
     // A carried box the keyboard only passes through stays marked: moving
     // through a box says nothing of whether its name belongs in this will.
@@ -539,79 +494,6 @@ void DataEntryWindow::showDoubtOfFocusedBox()
     }
 }
 
-void DataEntryWindow::markCarried()
-{
-    for (std::size_t index = 0; index < m_boxes.size(); ++index) {
-        const auto particular = Particular(index);
-        const std::optional<WillType> typedIn = m_particulars.typedIn(particular);
-        QWidget *box = m_boxes[index];
-        if (box == nullptr || !typedIn || *typedIn == m_row.type)
-            continue;
-        m_carried.append(particular);
-        colour(box, {}, carriedColour);
-        box->setAccessibleDescription(carriedWords.toString() + u". "_s
-                                      + hoverText(m_row, particular).toString());
-    }
-}
-
-void DataEntryWindow::settle(Particular particular)
-{
-    if (!m_carried.removeOne(particular))
-        return;
-    QWidget *box = m_boxes[static_cast<std::size_t>(particular)];
-    colour(box, {}, m_row.framed ? lightGrey : lightYellow);
-    box->setAccessibleDescription(hoverText(m_row, particular).toString());
-    if (m_view)
-        m_view->setCarried(m_carried);
-}
-
-namespace {
-
-/// A box's name in a sentence that lists particulars: "Alternate executor",
-/// "His wife", "Day of the month"; the document's own words for it.
-QString boxName(const WillDocument &document, Particular particular)
-{
-    QString words = particularWords(document, particular);
-    for (const QString &prefix : {u"the name of "_s, u"the "_s}) {
-        if (words.startsWith(prefix))
-            words.remove(0, prefix.size());
-    }
-    return words.isEmpty() ? words : words.front().toUpper() + words.mid(1);
-}
-
-} // namespace
-
-bool DataEntryWindow::confirmCarried()
-{
-    const WillDocument document = willDocument(m_row.type);
-    QStringList named;
-    QList<Particular> asked;
-    for (const Particular particular : std::as_const(m_carried)) {
-        const std::optional<WillType> typedIn = m_particulars.typedIn(particular);
-        if (!typedIn || m_particulars[particular].trimmed().isEmpty())
-            continue;
-        // The person's text is set apart, so that no direction mark in it
-        // turns the program's words around it.
-        named << u"%1: %2, typed for %3"_s.arg(boxName(document, particular),
-                                               isolated(m_particulars[particular].simplified()),
-                                               willTypeInWords(*typedIn));
-        asked << particular;
-    }
-    if (asked.isEmpty())
-        return true;
-    const QString question
-        = u"These were typed for another will. Check that each belongs in this one before it "
-          u"is printed:\n\n%1\n\nPrint this will with them?"_s.arg(named.join(u'\n'));
-    if (m_messages.show(question, MessageStyle::YesNoQuestionNoDefault, carriedTitle.toString())
-        != MessageAnswer::Yes)
-        return false;
-    for (const Particular particular : std::as_const(asked)) {
-        m_particulars.confirm(particular, m_row.type);
-        settle(particular);
-    }
-    return true;
-}
-
 void DataEntryWindow::startAfresh()
 {
     // No is the default: a slip of the key never loses what was typed.
@@ -643,7 +525,7 @@ void DataEntryWindow::showParticular(Particular particular)
     const QString &text = m_particulars[particular];
     // Emptied, a carried box has nothing left to check.
     if (text.isEmpty())
-        settle(particular);
+        m_carried.settle(particular);
     // The window the change was typed in already shows it: its cursor,
     // selection and undo steps are left alone. A box updated here writes
     // nothing back.
@@ -678,25 +560,6 @@ void DataEntryWindow::flattenName(QPlainTextEdit *edit)
     cursor.endEditBlock();
 }
 
-void DataEntryWindow::moveToNextBox(QWidget *box)
-{
-    const qsizetype at = m_tabOrder.indexOf(box);
-    for (qsizetype next = at + 1; next < m_tabOrder.size(); ++next) {
-        if (m_tabOrder.at(next)->isEnabled()) {
-            m_tabOrder.at(next)->setFocus(Qt::TabFocusReason);
-            return;
-        }
-    }
-}
-
-void DataEntryWindow::pressCancel()
-{
-    if (auto *button = qobject_cast<QPushButton *>(m_cancel))
-        button->click();
-    else
-        static_cast<PanelButton *>(m_cancel)->click();
-}
-
 void DataEntryWindow::applyPrintRule()
 {
     // Print becomes available once the year compares greater than one space,
@@ -724,7 +587,7 @@ void DataEntryWindow::print()
         m_printing->showProgress();
         return;
     }
-    if (!confirmCarried())
+    if (!m_carried.confirm())
         return;
     startPrinting(false);
 }
@@ -732,7 +595,7 @@ void DataEntryWindow::print()
 void DataEntryWindow::setWillWaits(bool waits)
 {
     m_willWaits = waits;
-    m_withdraw->setEnabled(waits);
+    m_keys->setWithdrawEnabled(waits);
     if (m_view)
         m_view->setWaiting(waits ? waitingNote.toString() : QString());
     if (waits) {

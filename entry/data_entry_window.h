@@ -1,5 +1,6 @@
 #pragma once
 
+#include "carried_particulars.h"
 #include "desktop_services.h"
 #include "print_run.h"
 #include "will_type_catalogue.h"
@@ -14,8 +15,8 @@
 
 class QLineEdit;
 class QPlainTextEdit;
-class QShortcut;
 class QTextEdit;
+class DataEntryKeys;
 class PaperSource;
 class PaperView;
 class WillParticularsModel;
@@ -48,7 +49,7 @@ public:
     /// Asked when the window closes with a will of it still at the printer.
     static constexpr QStringView withdrawOnCloseTitle = u"Withdraw The Waiting Will?";
     /// Asked at Print while a box still holds what was typed for another will.
-    static constexpr QStringView carriedTitle = u"Typed For Another Will";
+    static constexpr QStringView carriedTitle = CarriedParticulars::title;
 
     /// With a paper source, the window has a view of its will beside it, from
     /// its opening on; F2 closes and opens it again.
@@ -84,15 +85,6 @@ private:
     void showHelp(QStringView text, bool show);
     void showParticular(Particular particular);
     void showDoubtOfFocusedBox();
-    /// Tints the boxes whose text was typed in a window of another will type.
-    void markCarried();
-    /// A carried box the person has edited here, or said belongs in this
-    /// will, is theirs.
-    void settle(Particular particular);
-    /// Asks, No the default, whether what was typed for another will and is
-    /// still marked belongs in this one; Yes makes it this will's. Whether to
-    /// print.
-    bool confirmCarried();
     void startAfresh();
     /// After Start Afresh: Print waits for a year again, as when the window
     /// opened.
@@ -100,8 +92,6 @@ private:
     /// The particular whose box has the keyboard, if one has.
     std::optional<Particular> focusedParticular() const;
     void flattenName(QPlainTextEdit *edit);
-    void moveToNextBox(QWidget *box);
-    void pressCancel();
     void applyPrintRule();
     void enablePrint();
     void print();
@@ -119,7 +109,7 @@ private:
     bool m_closing = false; ///< asking about, or withdrawing, the will as the window closes
     /// How the printing ended while the window asked about it on closing.
     std::optional<PrintOutcome> m_endedWhileClosing;
-    QShortcut *m_withdraw = nullptr;
+    DataEntryKeys *m_keys = nullptr;
     QByteArray m_printedDocument; ///< the will as the last printing sent it, for its copies
     PaperSource *m_paper;
     QPointer<PaperView> m_view;
@@ -139,5 +129,6 @@ private:
     QLineEdit *m_referenceBox = nullptr;
     QList<QWidget *> m_tabOrder;
     std::array<QWidget *, particularCount> m_boxes{}; ///< the entry box of each particular, if any
-    QList<Particular> m_carried; ///< boxes typed in another will type's window, not yet visited
+    /// The boxes typed in another will type's window, not yet visited.
+    CarriedParticulars m_carried{m_row, m_particulars, m_messages, m_boxes};
 };
