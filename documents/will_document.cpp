@@ -80,6 +80,16 @@ QString particularWords(const WillDocument &document, Particular particular)
     return {};
 }
 
+QString boxName(const WillDocument &document, Particular particular)
+{
+    QString words = particularWords(document, particular);
+    for (const QString &prefix : {u"the name of "_s, u"the "_s}) {
+        if (words.startsWith(prefix))
+            words.remove(0, prefix.size());
+    }
+    return words.isEmpty() ? words : words.front().toUpper() + words.mid(1);
+}
+
 bool isPersonName(Particular particular)
 {
     switch (particular) {

@@ -61,6 +61,10 @@ QList<Particular> blankParticulars(const WillDocument &document,
 /// "the month".
 QString particularWords(const WillDocument &document, Particular particular);
 
+/// A particular's box as a heading or a list names it: "Alternate executor",
+/// "His wife", "Day of the month"; the same words, without "the name of".
+QString boxName(const WillDocument &document, Particular particular);
+
 /// Whether a particular is a person's name, as against a part of the date.
 bool isPersonName(Particular particular);
 

@@ -17,17 +17,6 @@ namespace {
 /// against both the grey and the yellow boxes, and under black text.
 const QColor carriedColour(0xE6, 0xD2, 0xF5);
 
-/// A box's name in a sentence that lists particulars: "Alternate executor",
-/// "His wife", "Day of the month"; the document's own words for it.
-QString boxName(const WillDocument &document, Particular particular)
-{
-    QString words = particularWords(document, particular);
-    for (const QString &prefix : {u"the name of "_s, u"the "_s}) {
-        if (words.startsWith(prefix))
-            words.remove(0, prefix.size());
-    }
-    return words.isEmpty() ? words : words.front().toUpper() + words.mid(1);
-}
 
 } // namespace
 

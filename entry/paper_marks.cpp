@@ -28,17 +28,6 @@ QString shortWordsOf(Particular particular)
     return {};
 }
 
-/// A box's name, from the document's own words for what it holds: "Alternate
-/// executor", "His wife", "Day of the month".
-QString boxName(const WillDocument &document, Particular particular)
-{
-    QString words = particularWords(document, particular);
-    for (const QString &prefix : {u"the name of "_s, u"the "_s}) {
-        if (words.startsWith(prefix))
-            words.remove(0, prefix.size());
-    }
-    return words.isEmpty() ? words : words.front().toUpper() + words.mid(1);
-}
 
 /// The particular a line too long is refused for: its longest, as Print names it.
 std::optional<Particular> longestParticular(const ComposedLine &line)
