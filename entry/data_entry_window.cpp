@@ -94,6 +94,10 @@ DataEntryWindow::DataEntryWindow(const WillTypeRow &row, WillParticularsModel &p
 {
     setObjectName(row.window.toString());
     setWindowTitle(row.caption.toString());
+    // The caption on the screen is the window's own; a screen reader is told
+    // which will this window makes, and what it is for.
+    setAccessibleName(willTypeInWords(row.type));
+    setAccessibleDescription(row.scope.toString());
     // No close, minimise or maximise button: the window closes through Cancel
     // or the copies question. A framed window has a small tool caption and no
     // task bar entry; the unframed one is listed in the task bar.
@@ -246,6 +250,7 @@ void DataEntryWindow::buildTitle(QWidget *background)
     auto *scope = textBox(title, u"Text9"_s, m_row.scopeScrolls ? Qt::AlignLeft : Qt::AlignHCenter,
                           m_row.scopeScrolls);
     place(scope, m_row.scopeBox);
+    scope->setReadOnly(true);
     colour(scope, QColor(0x00, 0x00, 0xFF), lightGrey);
     track(scope, Hover::Nothing);
     track(scope->viewport(), Hover::Nothing);
@@ -562,10 +567,13 @@ void DataEntryWindow::flattenName(QPlainTextEdit *edit)
 
 void DataEntryWindow::applyPrintRule()
 {
-    // Print becomes available once the year compares greater than one space,
-    // in plain character-code order; nothing disables it again.
+    // Print is available while the year compares greater than one space, in
+    // plain character-code order: the same rule at every change as when the
+    // window opens, so that Print is never offered only to refuse a blank.
     if (m_particulars[Particular::SigningYear] > u" "_s)
         enablePrint();
+    else
+        disablePrint();
 }
 
 void DataEntryWindow::enablePrint()

@@ -141,7 +141,7 @@ private slots:
     void aBoxHoldsOneLine();
     void printRule_data();
     void printRule();
-    void printStaysEnabledOnceEnabled();
+    void printFollowsTheYearBothWays();
     void aDisabledPrintLooksDisabled_data();
     void aDisabledPrintLooksDisabled();
     void panelsOfTheUnframedWindow();
@@ -254,6 +254,10 @@ void tst_DataEntryWindow::opensAfresh()
     QCOMPARE((flags & Qt::WindowType_Mask) == Qt::Tool, row.framed);
 
     QCOMPARE(child<QTextEdit>(type, u"Text9"_s)->toPlainText(), row.scope.toString());
+    QVERIFY(child<QTextEdit>(type, u"Text9"_s)->isReadOnly());
+    // A screen reader hears the will type in words, whatever the caption.
+    QCOMPARE(window->accessibleName(), willTypeInWords(type));
+    QCOMPARE(window->accessibleDescription(), row.scope.toString());
     QVERIFY(child(type, u"Help"_s)->isHidden());
     QVERIFY(!child(type, row.printName.toString())->isEnabled());
     QCOMPARE(QApplication::focusWidget(), child(type, u"Text2"_s));
@@ -473,16 +477,18 @@ void tst_DataEntryWindow::printRule()
     QCOMPARE(child(WillType::SingleParents, u"husband"_s)->isEnabled(), enabled);
 }
 
-void tst_DataEntryWindow::printStaysEnabledOnceEnabled()
+void tst_DataEntryWindow::printFollowsTheYearBothWays()
 {
     open(WillType::WifeSimple);
     auto *box = child<QLineEdit>(WillType::WifeSimple, u"Text8"_s);
     QTest::keyClicks(box, u"1996"_s);
+    QVERIFY(child(WillType::WifeSimple, u"Husband"_s)->isEnabled());
     for (int i = 0; i < 4; ++i)
         QTest::keyClick(box, Qt::Key_Backspace);
 
+    // Erased again, the year leaves Print as it was when the window opened.
     QCOMPARE((*m_particulars)[Particular::SigningYear], QString());
-    QVERIFY(child(WillType::WifeSimple, u"Husband"_s)->isEnabled());
+    QVERIFY(!child(WillType::WifeSimple, u"Husband"_s)->isEnabled());
 }
 
 void tst_DataEntryWindow::aDisabledPrintLooksDisabled_data() { opensAfresh_data(); }
