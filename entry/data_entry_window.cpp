@@ -21,6 +21,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -387,7 +388,9 @@ bool DataEntryWindow::event(QEvent *event)
     // desktop would hand it to another window, or to none.
     if (event->type() == QEvent::ChildPolished) {
         auto *child = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child());
-        if (child != nullptr && child->isWindow() && !child->isModal()) {
+        // A box that waits for the user to go to it is not modal, but a box.
+        if (child != nullptr && child->isWindow() && !child->isModal()
+            && qobject_cast<QMessageBox *>(child) == nullptr) {
             child->installEventFilter(this);
             if (m_keys != nullptr)
                 m_keys->watch(child);
@@ -645,7 +648,7 @@ void DataEntryWindow::closeEvent(QCloseEvent *event)
             // The will printed while the question was open: a will that has
             // printed is never closed on in silence.
             m_messages.show(answer == MessageAnswer::Yes
-                                ? u"The will was printed before it could be withdrawn."_s
+                                ? WillPrinting::printedBeforeWithdrawalNote.toString()
                                 : printedNote.toString(),
                             MessageStyle::OkExclamation, withdrawOnCloseTitle.toString());
         }

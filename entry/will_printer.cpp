@@ -240,7 +240,7 @@ private:
         switch (outcome) {
         case PrintJob::Outcome::Printed:
             if (m_withdrawAsked) {
-                say(u"The will was printed before it could be withdrawn."_s, printedAnywayTitle);
+                say(printedBeforeWithdrawalNote.toString(), printedAnywayTitle);
                 end(PrintOutcome::PrintedBeforeWithdrawal);
                 return;
             }

@@ -20,6 +20,11 @@ class WillPrinting : public QObject {
 public:
     using QObject::QObject;
 
+    /// Said when a will printed before the user's withdrawal reached the
+    /// printer.
+    static constexpr QStringView printedBeforeWithdrawalNote
+        = u"The will was printed before it could be withdrawn.";
+
     /// The will exactly as it went to the printer, once it has: what a copy
     /// of it sends again.
     const QByteArray &document() const { return m_document; }

@@ -95,6 +95,13 @@ struct PrintJob::Worker {
         return withdrawn;
     }
 
+    /// When the user asked for the will to be withdrawn.
+    Clock::time_point withdrawalAskedAt()
+    {
+        const std::lock_guard lock(mutex);
+        return withdrawnAt;
+    }
+
     /// True once, when the user has asked for the will to be withdrawn.
     bool withdrawNow()
     {
@@ -235,11 +242,7 @@ PrintJob::Worker::withdrawQueued(DefaultQueue &queue, int job, const QString &ti
     const QString withdrawn
         = u"The will was withdrawn from the printer \"%1\" and will not be printed. If the "
           u"printer had begun it, what came out is incomplete: destroy it."_s.arg(queue.name());
-    const Clock::time_point asked = [this] {
-        const std::lock_guard lock(mutex);
-        return withdrawnAt;
-    }();
-    const Clock::time_point until = asked + DefaultQueue::answerTimeout;
+    const Clock::time_point until = withdrawalAskedAt() + DefaultQueue::answerTimeout;
     const auto left = [&] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
     };
@@ -278,12 +281,8 @@ PrintJob::Worker::withdrawQueued(DefaultQueue &queue, int job, const QString &ti
 
 QString PrintJob::Worker::notConfirmed(const QString &printer, const QString &title)
 {
-    const Clock::time_point asked = [this] {
-        const std::lock_guard lock(mutex);
-        return withdrawnAt;
-    }();
-    const qint64 seconds = qint64(
-        std::lround(std::chrono::duration<double>(Clock::now() - asked).count()));
+    const qint64 seconds = qint64(std::lround(
+        std::chrono::duration<double>(Clock::now() - withdrawalAskedAt()).count()));
     return u"The print server did not confirm that the will was withdrawn from the printer "
            u"\"%1\": it did not answer for %2 seconds, and the will may still print. To stop "
            u"it, cancel the job \"%3\" in the desktop's printer settings or in the printer's "

@@ -286,13 +286,8 @@ struct DefaultQueue::Session {
             u"another printer, and print again."_s.arg(name(), changed.join(u", "_s)));
     }
 
-    /// Sends one request and hands back the server's answer, or nothing when
-    /// it did not answer or said no.
-    ipp_t *ask(ipp_op_t operation, int job, std::initializer_list<const char *> attributes)
-    {
-        return ask(operation, job, std::vector<const char *>(attributes));
-    }
-    ipp_t *ask(ipp_op_t operation, int job, const std::vector<const char *> &attributes)
+    /// A request about the queue, or about one of its jobs, from this user.
+    ipp_t *newRequest(ipp_op_t operation, int job) const
     {
         ipp_t *request = ippNewRequest(operation);
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
@@ -301,6 +296,18 @@ struct DefaultQueue::Session {
             ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
         ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
                      cupsUser());
+        return request;
+    }
+
+    /// Sends one request and hands back the server's answer, or nothing when
+    /// it did not answer or said no.
+    ipp_t *ask(ipp_op_t operation, int job, std::initializer_list<const char *> attributes)
+    {
+        return ask(operation, job, std::vector<const char *>(attributes));
+    }
+    ipp_t *ask(ipp_op_t operation, int job, const std::vector<const char *> &attributes)
+    {
+        ipp_t *request = newRequest(operation, job);
         ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes",
                       int(attributes.size()), nullptr, attributes.data());
         ipp_t *response = cupsDoRequest(http, request, "/");
@@ -516,13 +523,7 @@ int DefaultQueue::submit(const QByteArray &pdf, const QString &title)
 void DefaultQueue::release(int job)
 {
     Session &session = *m_session;
-    ipp_t *request = ippNewRequest(IPP_OP_SET_JOB_ATTRIBUTES);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr,
-                 cupsGetOption("printer-uri-supported", session.dest->num_options,
-                               session.dest->options));
-    ippAddInteger(request, IPP_TAG_OPERATION, IPP_TAG_INTEGER, "job-id", job);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
-                 cupsUser());
+    ipp_t *request = session.newRequest(IPP_OP_SET_JOB_ATTRIBUTES, job);
     // "no-hold" and "indefinite" are keywords; a time of day is a name.
     const bool keyword = std::all_of(session.holdUntil.cbegin(), session.holdUntil.cend(),
                                      [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; });
