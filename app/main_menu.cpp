@@ -2,6 +2,7 @@
 
 #include "failure.h"
 #include "main_menu_table.h"
+#include "spoken_children.h"
 #include "twips.h"
 #include "will_particulars_model.h"
 #include "will_windows.h"
@@ -60,6 +61,7 @@ MainMenu::MainMenu(DesktopServices desktop, WillWindows &willWindows,
     auto *client = new QWidget(this);
     client->setFixedSize(twips::toPixels(sizeInTwips));
     client->setObjectName(u"client"_s);
+    spoken_children::mayLeaveOut(client);
     client->setAutoFillBackground(true);
     QPalette grey = client->palette();
     grey.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
@@ -76,13 +78,16 @@ MainMenu::MainMenu(DesktopServices desktop, WillWindows &willWindows,
     m_wall->setObjectName(u"wall1"_s);
     m_wall->setGeometry(twips::toPixels(0, -15, 6675, 5040));
     m_wall->setScaledContents(true);
+    spoken_children::leaveOut(m_wall);
 
-    makeLabel(client, u"Label1"_s, u"Quillmere"_s, {0, 3480, 5040, 1200}, 48, Qt::red,
-              Qt::AlignCenter);
-    makeLabel(client, u"Label6"_s, u"9"_s, {5040, 3480, 855, 1575}, 72, Qt::red,
-              Qt::AlignLeft | Qt::AlignTop);
-    makeLabel(client, u"Label7"_s, u"6"_s, {5760, 3480, 855, 1575}, 72, Qt::white,
-              Qt::AlignLeft | Qt::AlignTop);
+    // The logo is three labels on the screen and one name to a screen reader.
+    QLabel *logo = makeLabel(client, u"Label1"_s, u"Quillmere"_s, {0, 3480, 5040, 1200}, 48,
+                             Qt::red, Qt::AlignCenter);
+    logo->setAccessibleName(u"Quillmere 96"_s);
+    spoken_children::leaveOut(makeLabel(client, u"Label6"_s, u"9"_s, {5040, 3480, 855, 1575}, 72,
+                                        Qt::red, Qt::AlignLeft | Qt::AlignTop));
+    spoken_children::leaveOut(makeLabel(client, u"Label7"_s, u"6"_s, {5760, 3480, 855, 1575}, 72,
+                                        Qt::white, Qt::AlignLeft | Qt::AlignTop));
 
     buildMenus();
 

@@ -17,7 +17,6 @@ namespace {
 /// against both the grey and the yellow boxes, and under black text.
 const QColor carriedColour(0xE6, 0xD2, 0xF5);
 
-
 } // namespace
 
 CarriedParticulars::CarriedParticulars(const WillTypeRow &row, WillParticularsModel &particulars,
@@ -42,8 +41,6 @@ void CarriedParticulars::mark()
             continue;
         m_carried.append(particular);
         colour(box, {}, carriedColour);
-        box->setAccessibleDescription(carriedWords.toString() + u". "_s
-                                      + hoverText(m_row, particular).toString());
     }
 }
 
@@ -53,7 +50,6 @@ void CarriedParticulars::settle(Particular particular)
         return;
     QWidget *box = m_boxes[static_cast<std::size_t>(particular)];
     colour(box, {}, boxColour(m_row.framed));
-    box->setAccessibleDescription(hoverText(m_row, particular).toString());
     emit settled(m_carried);
 }
 

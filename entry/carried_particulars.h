@@ -13,8 +13,8 @@ class QWidget;
 class WillParticularsModel;
 
 /// The boxes of a data-entry window whose text was typed in a window of
-/// another will type: tinted and described as such until the person edits
-/// them here or says at Print that they belong in this will.
+/// another will type: tinted as such until the person edits them here or says
+/// at Print that they belong in this will.
 class CarriedParticulars : public QObject {
     Q_OBJECT
 

@@ -6,6 +6,7 @@
 #include "paper_marks.h"
 #include "paper_view.h"
 #include "program_icon.h"
+#include "spoken_children.h"
 #include "twips.h"
 #include "will_documents.h"
 #include "will_doubts.h"
@@ -61,6 +62,7 @@ QFrame *panel(QWidget *parent, const QString &name)
 {
     auto *frame = new QFrame(parent);
     frame->setObjectName(name);
+    spoken_children::mayLeaveOut(frame);
     return frame;
 }
 
@@ -93,6 +95,7 @@ DataEntryWindow::DataEntryWindow(const WillTypeRow &row, WillParticularsModel &p
     , m_paper(paper)
     , m_document(willDocument(row.type))
 {
+    spoken_children::mayLeaveOut(this);
     setObjectName(row.window.toString());
     setWindowTitle(row.caption.toString());
     // The caption on the screen is the window's own; a screen reader is told
@@ -132,6 +135,7 @@ DataEntryWindow::DataEntryWindow(const WillTypeRow &row, WillParticularsModel &p
     m_referenceBox->setFont(boldFont(u"Courier New"_s, 12));
     place(m_referenceBox, {4635, 6705, 1485, 420});
     m_referenceBox->hide();
+    spoken_children::leaveOut(m_referenceBox);
 
     for (qsizetype i = 1; i < m_tabOrder.size(); ++i)
         setTabOrder(m_tabOrder.at(i - 1), m_tabOrder.at(i));
@@ -142,6 +146,8 @@ DataEntryWindow::DataEntryWindow(const WillTypeRow &row, WillParticularsModel &p
     connect(&m_particulars, &WillParticularsModel::changed, this, &DataEntryWindow::showParticular);
     connect(&m_particulars, &WillParticularsModel::changed, this,
             &DataEntryWindow::showDoubtOfFocusedBox);
+    connect(&m_particulars, &WillParticularsModel::changed, this, &DataEntryWindow::describeBoxes);
+    connect(&m_particulars, &WillParticularsModel::cleared, this, &DataEntryWindow::describeBoxes);
     connect(&m_particulars, &WillParticularsModel::cleared, this, &DataEntryWindow::disablePrint);
 
     // Opening: centred as the main window is, the scope text in its box.
@@ -149,8 +155,10 @@ DataEntryWindow::DataEntryWindow(const WillTypeRow &row, WillParticularsModel &p
     findChild<QTextEdit *>(u"Text9"_s)->setPlainText(row.scope.toString());
     findChild<QWidget *>(u"Text2"_s)->setFocus();
     m_carried.mark();
+    describeBoxes();
     connect(&m_carried, &CarriedParticulars::settled, this,
             [this](const QList<Particular> &carried) {
+                describeBoxes();
                 if (m_view)
                     m_view->setCarried(carried);
             });
@@ -233,6 +241,7 @@ void DataEntryWindow::buildTitle(QWidget *background)
         image->setScaledContents(true);
         place(image, at, {645, 555});
         track(image, Hover::HideHelp);
+        spoken_children::leaveOut(image);
     }
 
     // The shadow first, so the title is drawn over it.
@@ -244,8 +253,11 @@ void DataEntryWindow::buildTitle(QWidget *background)
         label->setAttribute(Qt::WA_TranslucentBackground);
         place(label, rect);
         track(label, Hover::HideHelp);
+        return label;
     };
-    titleLabel(u"Label8"_s, m_row.titleShadow, m_row.framed ? QColor(0x80, 0x80, 0x80) : Qt::white);
+    // The shadow says the title a second time: a screen reader says it once.
+    spoken_children::leaveOut(titleLabel(u"Label8"_s, m_row.titleShadow,
+                                         m_row.framed ? QColor(0x80, 0x80, 0x80) : Qt::white));
     titleLabel(u"Label9"_s, m_row.titleLabel, QColor(0x00, 0x00, 0xFF));
 
     auto *scope = textBox(title, u"Text9"_s, m_row.scopeScrolls ? Qt::AlignLeft : Qt::AlignHCenter,
@@ -310,7 +322,6 @@ void DataEntryWindow::buildRows(QWidget *background)
         m_boxes[static_cast<std::size_t>(particular)] = box;
         box->setObjectName(u"Text%1"_s.arg(index + 2));
         box->setAccessibleName(caption);
-        box->setAccessibleDescription(hoverText(m_row, particular).toString());
         colour(box, Qt::black, boxColour(m_row.framed));
         place(box, row->box, boxSize(particular));
         track(box, Hover::ShowEntryHelp, particular);
@@ -499,6 +510,37 @@ void DataEntryWindow::showDoubtOfFocusedBox()
         m_helpShowsDoubt = false;
         if (!m_willWaits)
             m_help->hide();
+    }
+}
+
+void DataEntryWindow::describeBoxes()
+{
+    // A screen reader reads a box's description as the box takes the
+    // keyboard: whatever the window marks on a box is in it from then on,
+    // and stays as long as the mark: what was typed for another will, and
+    // what Print would refuse or ask about in it, in Print's own words. A
+    // description that changes while its box has the keyboard is read again.
+    const QList<Doubt> doubts
+        = willDoubts(m_document, m_particulars.particulars(), QDate::currentDate());
+    for (std::size_t index = 0; index < m_boxes.size(); ++index) {
+        QWidget *box = m_boxes[index];
+        if (box == nullptr)
+            continue;
+        const auto particular = Particular(index);
+        QString description;
+        if (m_carried.particulars().contains(particular)) {
+            description += carriedWords;
+            description += u". "_s;
+        }
+        for (const Doubt &doubt : doubts) {
+            if (doubt.particular == particular) {
+                description += doubt.words;
+                description += u' ';
+            }
+        }
+        description += hoverText(m_row, particular);
+        if (box->accessibleDescription() != description)
+            box->setAccessibleDescription(description);
     }
 }
 

@@ -85,6 +85,9 @@ private:
     void showHelp(QStringView text, bool show);
     void showParticular(Particular particular);
     void showDoubtOfFocusedBox();
+    /// Tells assistive technology, in each box's description, what the
+    /// window marks on it.
+    void describeBoxes();
     void startAfresh();
     /// After Start Afresh: Print waits for a year again, as when the window
     /// opened.

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -80,6 +81,24 @@ void dress(QMessageBox &box, const QString &prompt, int style, const QString &ti
     default:
         box.setIcon(QMessageBox::Information);
         break;
+    }
+    // A question's mark is in its icon alone: a screen reader names the icon,
+    // so that a question is heard as one.
+    if (auto *icon = box.findChild<QLabel *>(u"qt_msgboxex_icon_label"_s)) {
+        switch (box.icon()) {
+        case QMessageBox::Critical:
+            icon->setAccessibleName(u"Stop"_s);
+            break;
+        case QMessageBox::Question:
+            icon->setAccessibleName(u"Question"_s);
+            break;
+        case QMessageBox::Warning:
+            icon->setAccessibleName(u"Warning"_s);
+            break;
+        default:
+            icon->setAccessibleName(u"Information"_s);
+            break;
+        }
     }
     if ((style & 0x0F) == 4) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);

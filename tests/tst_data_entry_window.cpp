@@ -2,6 +2,7 @@
 #include "data_entry_window.h"
 #include "desktop_doubles.h"
 #include "panel_button.h"
+#include "paper_marks.h"
 #include "quillmere_application.h"
 #include "will_documents.h"
 #include "will_particulars_model.h"
@@ -28,6 +29,30 @@ Q_DECLARE_METATYPE(WillType)
 Q_DECLARE_METATYPE(PrintOutcome)
 
 namespace {
+
+/// What a screen reader reads of each box as it takes the keyboard: its name
+/// and description at that moment, before anything the program does after.
+class FocusListener final : public QObject {
+public:
+    struct Heard {
+        QString name;
+        QString description;
+    };
+    QList<Heard> heard;
+
+    FocusListener() { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn && watched->isWidgetType()) {
+            const QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(watched);
+            heard.append(
+                {accessible->text(QAccessible::Name), accessible->text(QAccessible::Description)});
+        }
+        return false;
+    }
+};
 
 /// Writes down each will it is asked to print, with the lines composed from
 /// the record as they stand then, and ends each printing just after, the way
@@ -161,6 +186,8 @@ private slots:
     void everyPrintedParticularHasABox();
     void keyboardOnly_data();
     void keyboardOnly();
+    void eachBoxIsHeardWithItsMarks();
+    void whatHidesOrDecoratesIsNotHeard();
 
 private:
     DataEntryWindow *open(WillType type);
@@ -947,6 +974,85 @@ void tst_DataEntryWindow::aWillThatPrintsWhileClosingAsksIsSaidPrinted()
     QCOMPARE(m_printer->printed.size(), 1);
 }
 
+void tst_DataEntryWindow::eachBoxIsHeardWithItsMarks()
+{
+    // GIVEN a single person's will typed in full but for a day that is no day
+    DataEntryWindow *single = open(WillType::SingleSiblings);
+    const QStringList boxes{u"Text2"_s, u"Text3"_s, u"Text4"_s, u"Text6"_s, u"Text7"_s, u"Text8"_s};
+    const QStringList typed{
+        u"Ann Lee"_s, u"Elizabeth Anne Kerr"_s, u"Robert James Kerr"_s, u"Fo"_s, u"June"_s,
+        u"2026"_s};
+    for (qsizetype i = 0; i < typed.size(); ++i)
+        QTest::keyClicks(single->findChild<QWidget *>(boxes.at(i)), typed.at(i));
+    single->close();
+
+    // WHEN a married woman's will is opened, the keyboard taken through every
+    // box and back, with a screen reader reading each box as it comes
+    DataEntryWindow *wife = open(WillType::WifeSiblings);
+    const auto description = [wife](const QString &box) {
+        return wife->findChild<QWidget *>(box)->accessibleDescription();
+    };
+    FocusListener listener;
+    for (qsizetype i = 1; i < boxes.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+
+    // THEN every box is heard as typed for another will as it takes the
+    // keyboard, not the first alone, and still once the keyboard has moved
+    // on; the day with what Print would say of it
+    QCOMPARE(listener.heard.size(), boxes.size());
+    const QString day = wife->findChild<QWidget *>(u"Text6"_s)->accessibleName();
+    for (const FocusListener::Heard &heard : std::as_const(listener.heard)) {
+        QVERIFY2(heard.description.startsWith(carriedWords), qPrintable(heard.description));
+        QCOMPARE(heard.description.contains(u"\"Fo\" is not a day of the month"_s),
+                 heard.name == day);
+    }
+    for (const QString &box : boxes)
+        QVERIFY2(description(box).startsWith(carriedWords), qPrintable(box));
+    // AND the mark goes as the box is typed in, and only then
+    QCOMPARE(QApplication::focusWidget()->objectName(), u"Text7"_s);
+    QTest::keyClicks(QApplication::focusWidget(), u"!"_s);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTRY_COMPARE(description(u"Text7"_s),
+                 hoverText(catalogueRow(WillType::WifeSiblings), Particular::SigningMonth));
+    QVERIFY(description(u"Text6"_s).startsWith(carriedWords));
+    // AND a day mended is no longer heard as refused
+    auto *dayBox = wife->findChild<QLineEdit *>(u"Text6"_s);
+    dayBox->setText(u"Fourth"_s);
+    QVERIFY(!description(u"Text6"_s).contains(u"is not a day of the month"_s));
+}
+
+void tst_DataEntryWindow::whatHidesOrDecoratesIsNotHeard()
+{
+    // GIVEN a window of each kind: framed, and the unframed one with panels
+    for (const WillType type : {WillType::HusbandSimple, WillType::SingleSiblings}) {
+        DataEntryWindow *window = open(type);
+        // WHEN a screen reader walks every object of the window
+        QStringList met;
+        QList<QAccessibleInterface *> toWalk{QAccessible::queryAccessibleInterface(window)};
+        while (!toWalk.isEmpty()) {
+            QAccessibleInterface *accessible = toWalk.takeFirst();
+            if (accessible->object() != nullptr)
+                met << accessible->object()->objectName();
+            for (int i = 0; i < accessible->childCount(); ++i)
+                toWalk << accessible->child(i);
+        }
+        // THEN the window is a window, and it meets the title once, the boxes,
+        // the scope and the buttons, but neither the shadow, the pictures nor
+        // the hidden box of the reference font
+        QCOMPARE(QAccessible::queryAccessibleInterface(window)->role(), QAccessible::Window);
+        for (const QString &name : {u"Label9"_s, u"Text2"_s, u"Text9"_s})
+            QVERIFY2(met.contains(name), qPrintable(name));
+        QVERIFY(met.contains(catalogueRow(type).printName.toString()));
+        for (const QString &name : {u"Label8"_s, u"Image1"_s, u"Image2"_s, u"Text1"_s})
+            QVERIFY2(!met.contains(name), qPrintable(name));
+        window->close();
+    }
+}
+
 int main(int argc, char *argv[])
 {
     // The program's own application: the windows are drawn in its style.
@@ -955,5 +1061,4 @@ int main(int argc, char *argv[])
     tst_DataEntryWindow test;
     return QTest::qExec(&test, argc, argv);
 }
-
 #include "tst_data_entry_window.moc"

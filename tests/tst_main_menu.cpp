@@ -5,12 +5,13 @@
 #include "will_particulars_model.h"
 #include "will_windows.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPixmap>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -299,9 +300,10 @@ void tst_MainMenu::labels_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("points");
     QTest::addColumn<QColor>("colour");
-    QTest::newRow("Label1") << u"Quillmere"_s << 48 << QColor(0xFF0000);
-    QTest::newRow("Label6") << u"9"_s << 72 << QColor(0xFF0000);
-    QTest::newRow("Label7") << u"6"_s << 72 << QColor(0xFFFFFF);
+    QTest::addColumn<QString>("heard"); ///< by a screen reader, or nothing
+    QTest::newRow("Label1") << u"Quillmere"_s << 48 << QColor(0xFF0000) << u"Quillmere 96"_s;
+    QTest::newRow("Label6") << u"9"_s << 72 << QColor(0xFF0000) << QString();
+    QTest::newRow("Label7") << u"6"_s << 72 << QColor(0xFFFFFF) << QString();
 }
 
 void tst_MainMenu::labels()
@@ -309,13 +311,26 @@ void tst_MainMenu::labels()
     QFETCH(QString, text);
     QFETCH(int, points);
     QFETCH(QColor, colour);
-    const auto *label = m_menu->findChild<QLabel *>(QString::fromLatin1(QTest::currentDataTag()));
+    auto *label = m_menu->findChild<QLabel *>(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(label);
     QCOMPARE(label->text(), text);
     QCOMPARE(label->font().family(), u"Times New Roman"_s);
     QCOMPARE(label->font().pointSize(), points);
     QVERIFY(label->font().bold());
     QCOMPARE(label->palette().color(QPalette::WindowText), colour);
+    // The logo is one name to a screen reader, said once: the picture and
+    // the digits drawn apart are not among what it meets.
+    QFETCH(QString, heard);
+    QAccessibleInterface *client = QAccessible::queryAccessibleInterface(m_menu->centralWidget());
+    QStringList met;
+    for (int i = 0; i < client->childCount(); ++i)
+        met << client->child(i)->text(QAccessible::Name);
+    QCOMPARE(met.contains(heard), !heard.isEmpty());
+    QVERIFY(!met.contains(text));
+    QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name),
+             heard.isEmpty() ? text : heard);
+    QCOMPARE(client->indexOfChild(QAccessible::queryAccessibleInterface(label)) >= 0,
+             !heard.isEmpty());
 }
 
 void tst_MainMenu::startUpRunsItsStepsInOrder()
