@@ -123,34 +123,46 @@ PrintOutcome PrintRun::print(const WillDocument &document, const WillParticulars
 }
 
 PrintOutcome PrintRun::vet(const WillDocument &document, const WillParticulars &particulars,
-                           MessageBox &messages)
+                           MessageBox &messages, std::optional<Particular> *toMend)
 {
     QString refusal;
+    std::optional<Particular> refusedFor;
     QList<Doubt> asked;
     if (const QList<Particular> blanks = blankParticulars(document, particulars);
-        !blanks.isEmpty())
+        !blanks.isEmpty()) {
         refusal = blankMessage(document, blanks);
-    for (const Doubt &doubt : willDoubts(document, particulars, QDate::currentDate())) {
-        if (doubt.kind == Doubt::Kind::Asked)
-            asked.append(doubt);
-        else
-            refusal += (refusal.isEmpty() ? QString() : u"\n\n"_s) + doubt.words;
+        refusedFor = blanks.first();
     }
+    for (const Doubt &doubt : willDoubts(document, particulars, QDate::currentDate())) {
+        if (doubt.kind == Doubt::Kind::Asked) {
+            asked.append(doubt);
+            continue;
+        }
+        refusal += (refusal.isEmpty() ? QString() : u"\n\n"_s) + doubt.words;
+        if (!refusedFor)
+            refusedFor = doubt.particular;
+    }
+    const auto notPrinted = [toMend](std::optional<Particular> box) {
+        if (toMend != nullptr)
+            *toMend = box;
+        return PrintOutcome::Refused;
+    };
     if (!refusal.isEmpty()) {
         messages.show(refusal, MessageStyle::OkExclamation, refusalTitle.toString());
-        return PrintOutcome::Refused;
+        return notPrinted(refusedFor);
     }
     for (const Doubt &doubt : asked) {
         if (messages.show(doubt.words, MessageStyle::YesNoQuestionNoDefault,
                           questionTitle.toString())
             != MessageAnswer::Yes)
-            return PrintOutcome::Refused;
+            return notPrinted(doubt.particular);
     }
+    if (toMend != nullptr)
+        toMend->reset();
     return PrintOutcome::Printed;
 }
 
-PrintOutcome PrintRun::printVetted(const WillDocument &document,
-                                   const WillParticulars &particulars)
+PrintOutcome PrintRun::printVetted(const WillDocument &document, const WillParticulars &particulars)
 {
     PrintOutcome outcome = PrintOutcome::Printed;
     try {

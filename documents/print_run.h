@@ -55,9 +55,10 @@ public:
     /// Refuses a will with a blank or a doubt that Print refuses, saying why,
     /// and asks about each doubt that Print asks about, No the default.
     /// Printed if the will may go to the printer, else Refused; nothing
-    /// reaches the printer port.
+    /// reaches the printer port. A will refused, or not printed for a No,
+    /// sets toMend to the box the first reason names: where the user goes on.
     static PrintOutcome vet(const WillDocument &document, const WillParticulars &particulars,
-                            MessageBox &messages);
+                            MessageBox &messages, std::optional<Particular> *toMend = nullptr);
     /// Sends a will already vetted; only the printer port can refuse it now.
     PrintOutcome printVetted(const WillDocument &document, const WillParticulars &particulars);
     /// Sends the will's lines, fonts and pages to the printer port exactly as

@@ -709,8 +709,11 @@ void DataEntryWindow::startPrinting(bool anotherCopy)
     connect(m_printing, &WillPrinting::finished, this, [this, anotherCopy](PrintOutcome outcome) {
         if (!anotherCopy)
             m_printedDocument = m_printing->document();
+        const std::optional<Particular> toMend = m_printing->toMend();
         m_printing = nullptr;
         printed(outcome, anotherCopy);
+        if (outcome == PrintOutcome::Refused && toMend)
+            goToMend(*toMend);
     });
 }
 
@@ -761,6 +764,15 @@ void DataEntryWindow::printed(PrintOutcome outcome, bool anotherCopy)
     // The keyboard comes back to this window, wherever the question left it.
     activateWindow();
     raise();
+}
+
+void DataEntryWindow::goToMend(Particular particular)
+{
+    // A will refused at Print is mended in the box the refusal names first:
+    // the keyboard goes there, not back to Print or wherever it was. A window
+    // the user has left meanwhile keeps it there for their return.
+    if (QWidget *box = m_boxes[static_cast<std::size_t>(particular)]; box != nullptr && !m_closing)
+        box->setFocus(Qt::OtherFocusReason);
 }
 
 QString DataEntryWindow::referenceFontName() const { return m_referenceBox->font().family(); }

@@ -100,6 +100,8 @@ private:
     void print();
     void startPrinting(bool anotherCopy);
     void printed(PrintOutcome outcome, bool anotherCopy);
+    /// Gives the keyboard to the box of a particular Print refused.
+    void goToMend(Particular particular);
     void setWillWaits(bool waits);
 
     const WillTypeRow &m_row;

@@ -77,7 +77,10 @@ public:
             m_shownPaper = paper->printersPaper();
         // What was typed is vetted at the press, before the printer is asked
         // anything: a refusal or a No needs no printer and no progress window.
-        if (PrintRun::vet(willDocument(type), particulars, m_messages) != PrintOutcome::Printed) {
+        std::optional<Particular> toMend;
+        if (PrintRun::vet(willDocument(type), particulars, m_messages, &toMend)
+            != PrintOutcome::Printed) {
+            setToMend(toMend);
             QMetaObject::invokeMethod(
                 this, [this] { end(PrintOutcome::Refused); }, Qt::QueuedConnection);
             return;
@@ -158,8 +161,8 @@ private:
             m_job->abandon();
             if (m_paper)
                 m_paper->printerHas(page);
-            const QString name
-                = page.pageSize().id() == QPageSize::Letter ? u"US Letter"_s : page.pageSize().name();
+            const QString name = page.pageSize().id() == QPageSize::Letter ? u"US Letter"_s
+                                                                           : page.pageSize().name();
             m_messages.show(u"The printer's paper is now %1; the view shows the will on it. Press "
                             u"Print again to print it."_s.arg(name),
                             MessageStyle::OkExclamation, paperChangedTitle.toString());
@@ -168,9 +171,9 @@ private:
         }
         QtPrinterPort port = QtPrinterPort::forPage(page);
         PointerLeftAlone pointer;
-        const PrintOutcome painted = PrintRun(port, pointer, m_messages, m_will->font)
-                                         .printVetted(willDocument(m_will->type),
-                                                      m_will->particulars);
+        const PrintOutcome painted
+            = PrintRun(port, pointer, m_messages, m_will->font)
+                  .printVetted(willDocument(m_will->type), m_will->particulars);
         if (painted != PrintOutcome::Printed) {
             // The run has told the user why: nothing goes to the printer.
             m_job->abandon();
@@ -283,8 +286,8 @@ private:
         }
         m_desktop.messages.tell(
             u"About the will left to print when its window was closed, the job \"%1\" on the "
-            u"printer \"%2\":\n\n%3"_s.arg(QtPrinterPort::jobTitle.toString(),
-                                             m_job->printerName(), message),
+            u"printer \"%2\":\n\n%3"_s.arg(QtPrinterPort::jobTitle.toString(), m_job->printerName(),
+                                           message),
             MessageStyle::OkExclamation, title.toString());
     }
 

@@ -29,6 +29,10 @@ public:
     /// of it sends again.
     const QByteArray &document() const { return m_document; }
 
+    /// The box to mend of a will refused at Print: the one the refusal, or
+    /// the question answered No, names first; none where it names none.
+    const std::optional<Particular> &toMend() const { return m_toMend; }
+
     /// The name of the printer the will went to, once known.
     virtual QString printerName() const { return {}; }
     /// Shows the window that follows the will again, with its choices, once
@@ -50,9 +54,11 @@ signals:
 
 protected:
     void setDocument(QByteArray document) { m_document = std::move(document); }
+    void setToMend(std::optional<Particular> box) { m_toMend = box; }
 
 private:
     QByteArray m_document;
+    std::optional<Particular> m_toMend;
 };
 
 /// Prints the will document of a will type, reading the shared particulars.

@@ -27,6 +27,7 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(WillType)
 Q_DECLARE_METATYPE(PrintOutcome)
+Q_DECLARE_METATYPE(std::optional<Particular>)
 
 namespace {
 
@@ -70,6 +71,7 @@ public:
     QString fontName;
     double fontSize = 0;
     PrintOutcome outcome = PrintOutcome::Printed;
+    std::optional<Particular> toMend; ///< of a refusal
 
     WillPrinting *printWill(WillType type, const ReferenceFontSource &font,
                             QWidget *window) override
@@ -98,17 +100,19 @@ private:
     /// A printing with the document it "sent", ending with the outcome set.
     class Printing final : public WillPrinting {
     public:
-        Printing(QObject *parent, const QByteArray &document)
+        Printing(QObject *parent, const QByteArray &document, std::optional<Particular> toMend)
             : WillPrinting(parent)
         {
             setDocument(document);
+            setToMend(toMend);
         }
     };
 
     WillPrinting *finish(QWidget *window, const QByteArray &document)
     {
         // A printing still under way when the test ends goes with the printer.
-        auto *printing = new Printing(&m_printings, document);
+        auto *printing = new Printing(&m_printings, document,
+                                      outcome == PrintOutcome::Refused ? toMend : std::nullopt);
         QTimer::singleShot(0, printing, [this, printing, window = QPointer<QWidget>(window)] {
             switch (outcome) {
             case PrintOutcome::PrinterFailed:
@@ -187,6 +191,8 @@ private slots:
     void keyboardOnly_data();
     void keyboardOnly();
     void eachBoxIsHeardWithItsMarks();
+    void aRefusalLeavesTheKeyboardInTheBoxItNames_data();
+    void aRefusalLeavesTheKeyboardInTheBoxItNames();
     void whatHidesOrDecoratesIsNotHeard();
 
 private:
@@ -1023,6 +1029,37 @@ void tst_DataEntryWindow::eachBoxIsHeardWithItsMarks()
     auto *dayBox = wife->findChild<QLineEdit *>(u"Text6"_s);
     dayBox->setText(u"Fourth"_s);
     QVERIFY(!description(u"Text6"_s).contains(u"is not a day of the month"_s));
+}
+
+void tst_DataEntryWindow::aRefusalLeavesTheKeyboardInTheBoxItNames_data()
+{
+    QTest::addColumn<std::optional<Particular>>("named");
+    QTest::addColumn<QString>("lands"); ///< the box the keyboard is in after OK
+    QTest::newRow("the month") << std::optional(Particular::SigningMonth) << u"Text7"_s;
+    QTest::newRow("the name the will is for")
+        << std::optional(Particular::TestatorName) << u"Text2"_s;
+    QTest::newRow("no box: where it was") << std::optional<Particular>() << u"Text3"_s;
+}
+
+void tst_DataEntryWindow::aRefusalLeavesTheKeyboardInTheBoxItNames()
+{
+    QFETCH(std::optional<Particular>, named);
+    QFETCH(QString, lands);
+    // GIVEN a window with the keyboard in its second box, and a year
+    DataEntryWindow *window = open(WillType::HusbandChildren);
+    QTest::keyClicks(child(WillType::HusbandChildren, u"Text8"_s), u"2026"_s);
+    child(WillType::HusbandChildren, u"Text3"_s)->setFocus();
+    // WHEN Print is refused, naming a box
+    m_printer->outcome = PrintOutcome::Refused;
+    m_printer->toMend = named;
+    m_desktop->messages.answers = {MessageAnswer::Ok};
+    child<QPushButton>(WillType::HusbandChildren,
+                       catalogueRow(WillType::HusbandChildren).printName.toString())
+        ->click();
+    QTRY_COMPARE(m_desktop->messages.shown.size(), 1);
+    // THEN the keyboard is in that box once the refusal is answered
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), lands);
+    QCOMPARE(QApplication::activeWindow(), window);
 }
 
 void tst_DataEntryWindow::whatHidesOrDecoratesIsNotHeard()

@@ -24,8 +24,7 @@ QString told(const QList<Doubt> &doubts)
 {
     QStringList words;
     for (const Doubt &doubt : doubts)
-        words << (doubt.kind == Doubt::Kind::Refused ? u"refused: "_s : u"asked: "_s)
-                + doubt.words;
+        words << (doubt.kind == Doubt::Kind::Refused ? u"refused: "_s : u"asked: "_s) + doubt.words;
     return words.join(u" | "_s);
 }
 
@@ -110,11 +109,17 @@ void tst_WillDoubts::persons_data()
           u"does not fit; choose another will or see a lawyer."_s;
     // Words that stand for no one, in any case and with any punctuation,
     // and what has too few letters to be anyone's name.
-    for (const QString &placeholder :
-         {u"none"_s, u"None."_s, u"N/A"_s, u" n / a "_s, u"n.a."_s, u"nil"_s, u"nobody"_s,
-          u"No  One"_s, u"Same"_s, u"Same as above"_s, u"see above!"_s, u"to be decided"_s,
-          u"TBD"_s, u"T.B.D."_s, u"unknown"_s, u"xxx"_s, u"X"_s, u"J."_s, u"-"_s, u"?"_s,
-          u"---"_s, u"12"_s}) {
+    for (const QString &placeholder : {u"none"_s,       u"None."_s,
+                                       u"N/A"_s,        u" n / a "_s,
+                                       u"n.a."_s,       u"nil"_s,
+                                       u"nobody"_s,     u"No  One"_s,
+                                       u"Same"_s,       u"Same as above"_s,
+                                       u"see above!"_s, u"to be decided"_s,
+                                       u"TBD"_s,        u"T.B.D."_s,
+                                       u"unknown"_s,    u"xxx"_s,
+                                       u"X"_s,          u"J."_s,
+                                       u"-"_s,          u"?"_s,
+                                       u"---"_s,        u"12"_s}) {
         QTest::addRow("alternate executor \"%s\"", qPrintable(placeholder))
             << WillType::HusbandChildren << P::AlternateExecutor << placeholder
             << u"refused: The name of the alternate executor is \"%1\", "_s.arg(
@@ -137,9 +142,9 @@ void tst_WillDoubts::persons_data()
     QTest::newRow("a married person's spouse none")
         << WillType::HusbandSimple << P::FirstNominee << u"none"_s
         << u"refused: The name of his wife is \"none\", "_s + needsAPerson;
-    QTest::newRow("guardian none") << WillType::WifeChildren << P::GuardianName << u"None"_s
-                                   << u"refused: The name of the guardian is \"None\", "_s
-            + needsAPerson;
+    QTest::newRow("guardian none")
+        << WillType::WifeChildren << P::GuardianName << u"None"_s
+        << u"refused: The name of the guardian is \"None\", "_s + needsAPerson;
     // Text spoilt on its way into the box.
     QTest::newRow("letters lost in a conversion")
         << WillType::WifeSiblings << P::AlternateExecutor << u"John \uFFFD\uFFFD\uFFFD Smith"_s
@@ -224,6 +229,9 @@ void tst_WillDoubts::printRefusesBeforeAnythingIsSent_data()
         << Particular::SigningDay << u"Thirty Second"_s
         << u"\"Thirty Second\" is not a day of the month: write the day in words, as First or "
            u"Twenty First."_s;
+    QTest::newRow("a blank month")
+        << Particular::SigningMonth << QString()
+        << u"The will cannot be printed with a blank: fill in the month, then print again."_s;
     QTest::newRow("a misspelt month")
         << Particular::SigningMonth << u"Febuary"_s
         << u"\"Febuary\" is not the name of a month: did you mean February?"_s;
@@ -254,6 +262,12 @@ void tst_WillDoubts::printRefusesBeforeAnythingIsSent()
     QCOMPARE(desktop.messages.shown.first().prompt, message);
     QCOMPARE(desktop.messages.shown.first().title, PrintRun::refusalTitle.toString());
     QCOMPARE(desktop.messages.shown.first().style, MessageStyle::OkExclamation);
+    // AND the box the refusal names is where the user goes on typing
+    std::optional<Particular> toMend;
+    QCOMPARE(PrintRun::vet(willDocument(WillType::HusbandChildren), particulars, desktop.messages,
+                           &toMend),
+             PrintOutcome::Refused);
+    QCOMPARE(toMend, std::optional(particular));
 }
 
 void tst_WillDoubts::printAsksWithNoTheDefault_data()
@@ -288,6 +302,11 @@ void tst_WillDoubts::printAsksWithNoTheDefault()
     QCOMPARE(printer.documentsEnded, printed ? 1 : 0);
     if (!printed)
         QVERIFY(printer.operations.isEmpty());
+    // AND a No leaves the user in the year the question was about
+    std::optional<Particular> toMend = Particular::TestatorName;
+    desktop.messages.answers = {answer};
+    PrintRun::vet(willDocument(WillType::WifeSimple), particulars, desktop.messages, &toMend);
+    QCOMPARE(toMend, printed ? std::nullopt : std::optional(Particular::SigningYear));
 }
 
 void tst_WillDoubts::typedTextNeverTurnsTheSentence_data()
@@ -298,7 +317,8 @@ void tst_WillDoubts::typedTextNeverTurnsTheSentence_data()
     // stray closers, in each box whose text a sentence quotes.
     QTest::newRow("day ending in an override") << Particular::SigningDay << u"Fo\u202E"_s;
     QTest::newRow("day starting with an override") << Particular::SigningDay << u"\u202Efo"_s;
-    QTest::newRow("month ending in an embedding") << Particular::SigningMonth << u"Decembre\u202B"_s;
+    QTest::newRow("month ending in an embedding")
+        << Particular::SigningMonth << u"Decembre\u202B"_s;
     QTest::newRow("year with an isolate left open") << Particular::SigningYear << u"2O26\u2067"_s;
     QTest::newRow("placeholder behind an override")
         << Particular::AlternateExecutor << u"\u202Enone"_s;
