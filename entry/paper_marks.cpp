@@ -28,7 +28,6 @@ QString shortWordsOf(Particular particular)
     return {};
 }
 
-
 /// The particular a line too long is refused for: its longest, as Print names it.
 std::optional<Particular> longestParticular(const ComposedLine &line)
 {
@@ -80,6 +79,16 @@ QString PaperMark::shortened() const
         return u"typed for another will"_s;
     }
     return words;
+}
+
+QString PaperMark::spoken() const
+{
+    if (kind == Kind::Blank)
+        return (box.isEmpty() ? words : box) + u": blank"_s;
+    QString belongsTo = box;
+    if (belongsTo.isEmpty())
+        belongsTo = kind == Kind::Condensed ? u"Line %1"_s.arg(line + 1) : u"Paper"_s;
+    return belongsTo + u": "_s + inWords();
 }
 
 QString PaperMark::inWords() const

@@ -41,6 +41,10 @@ struct PaperMark {
     /// What the mark is shortened to where its sentence finds no room on the
     /// page: the name of its box, or what kind of mark it is.
     QString shortened() const;
+    /// The mark as a screen reader names it: first what it belongs to, its
+    /// box ("Year: blank"), the paper, or for a line condensed the line
+    /// ("Line 12: condensed to 84%"), then what it says.
+    QString spoken() const;
 };
 
 /// The marks of a will laid out on its paper, page by page from the top:

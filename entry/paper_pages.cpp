@@ -1,6 +1,6 @@
 #include "paper_pages.h"
 
-#include "paper_page_accessible.h"
+#include "paper_page.h"
 
 #include <QFontMetricsF>
 #include <QPaintEvent>
@@ -252,7 +252,6 @@ private:
 PaperPages::PaperPages(QWidget *parent)
     : QWidget(parent)
 {
-    PaperPage::installAccessibility();
     setBackgroundRole(QPalette::Dark);
     setAutoFillBackground(true);
 }
@@ -306,6 +305,68 @@ QRectF PaperPages::lineRect(int page, int line) const
                       metrics.ascent() + metrics.descent());
     return QRectF(rects.at(page).topLeft() + (m_origin + dots.topLeft()) * m_scale,
                   dots.size() * m_scale);
+}
+
+QRectF PaperPages::characterRect(int page, int line, int column) const
+{
+    const QRectF band = lineRect(page, line);
+    if (band.isEmpty())
+        return {};
+    const PaperLine &paperLine = m_layout.pages.at(page).at(line);
+    const QFontMetricsF metrics(paperLine.font);
+    const QString &text = paperLine.text;
+    const qsizetype at = std::clamp<qsizetype>(column, 0, text.size());
+    // Painted as the paper is: the leading spaces as they are, the rest of a
+    // condensed line narrowed.
+    const auto leftOf = [&](qsizetype index) {
+        if (paperLine.condensed == 1.0 || index <= paperLine.indent)
+            return metrics.horizontalAdvance(text.left(index));
+        return paperLine.spaceWidth * double(paperLine.indent)
+            + metrics.horizontalAdvance(text.mid(paperLine.indent, index - paperLine.indent))
+            * paperLine.condensed;
+    };
+    const double left = leftOf(at);
+    const double width
+        = at < text.size() ? leftOf(at + 1) - left : std::max(paperLine.spaceWidth, 1.0);
+    return QRectF(band.left() + left * m_scale, band.top(), width * m_scale, band.height());
+}
+
+std::pair<int, int> PaperPages::characterAt(int page, QPointF point) const
+{
+    if (page < 0 || page >= m_layout.pages.size() || m_layout.pages.at(page).isEmpty())
+        return {0, 0};
+    const QList<PaperLine> &lines = m_layout.pages.at(page);
+    int line = 0;
+    double nearest = std::numeric_limits<double>::max();
+    for (int index = 0; index < lines.size(); ++index) {
+        const double apart = std::abs(lineRect(page, index).center().y() - point.y());
+        if (apart < nearest) {
+            nearest = apart;
+            line = index;
+        }
+    }
+    int column = 0;
+    nearest = std::numeric_limits<double>::max();
+    for (int index = 0; index <= lines.at(line).text.size(); ++index) {
+        const double apart = std::abs(characterRect(page, line, index).left() - point.x());
+        if (apart < nearest) {
+            nearest = apart;
+            column = index;
+        }
+    }
+    return {line, column};
+}
+
+void PaperPages::goTo(int page, int line, int column)
+{
+    if (page < 0)
+        page = int(m_accessible.size()) + page;
+    if (page < 0 || page >= m_accessible.size())
+        return;
+    PaperPage *to = m_accessible.at(page);
+    to->setCaretAt(line, column);
+    to->setFocus(Qt::OtherFocusReason);
+    emit pageEntered(page, line);
 }
 
 QFont PaperPages::noteFont(const QList<PaperLine> &lines) const
@@ -469,37 +530,66 @@ void PaperPages::relayout()
     const int height = rects.isEmpty() ? 0 : int(std::ceil(rects.last().bottom())) + gap;
     setMinimumSize(paperWidth, height);
     resize(std::max(paperWidth, parentWidget() ? parentWidget()->width() : paperWidth), height);
-    // One accessible page for each page of the will.
-    while (m_accessible.size() > rects.size())
-        delete m_accessible.takeLast();
-    while (m_accessible.size() < rects.size()) {
-        auto *page = new PaperPage(this);
-        page->setAttribute(Qt::WA_TransparentForMouseEvents);
-        page->show();
-        m_accessible.append(page);
-    }
-    const QList<QRectF> placed = pageRects();
-    for (qsizetype i = 0; i < placed.size(); ++i) {
-        PaperPage *page = m_accessible.at(i);
-        page->setGeometry(placed.at(i).toAlignedRect());
-        page->setAccessibleName(u"Page %1 of %2"_s.arg(i + 1).arg(placed.size()));
-        QStringList lines;
-        for (const PaperLine &line : m_layout.pages.at(i))
-            lines << line.text;
-        page->lines = lines.join(u'\n');
-        QStringList marks;
-        for (const PaperMark &mark : std::as_const(m_marks)) {
-            if (mark.page == i)
-                marks << mark.inWords();
-        }
-        page->marks = marks.join(u'\n');
-    }
     // The marks are placed once for the scale, not at each paint.
     m_placed.clear();
     for (qsizetype page = 0; page < m_layout.pages.size(); ++page) {
         const QList<PaperLine> &lines = m_layout.pages.at(page);
         m_placed.append(
             placeMarks(lines, m_marks, int(page), sheet(), printableWidth(), noteFont(lines)));
+    }
+    // One page for the keyboard and assistive technology over each page of
+    // the will, and an object for each mark where it is drawn.
+    while (m_accessible.size() > rects.size())
+        delete m_accessible.takeLast();
+    while (m_accessible.size() < rects.size()) {
+        auto *page = new PaperPage(int(m_accessible.size()), this);
+        connect(page, &PaperPage::leaveFor, this, &PaperPages::goTo);
+        connect(page, &PaperPage::caretMoved, this,
+                [this, page](QRect rect) { emit caretMoved(rect.translated(page->pos())); });
+        page->show();
+        m_accessible.append(page);
+    }
+    const QList<QRectF> placedPages = pageRects();
+    const QPointF origin = m_origin * m_scale;
+    for (qsizetype i = 0; i < placedPages.size(); ++i) {
+        PaperPage *page = m_accessible.at(i);
+        page->setGeometry(placedPages.at(i).toAlignedRect());
+        page->setAccessibleName(u"Page %1 of %2"_s.arg(i + 1).arg(placedPages.size()));
+        QStringList lines;
+        for (const PaperLine &line : m_layout.pages.at(i))
+            lines << line.text;
+        page->setLines(lines);
+        // Each mark once, in the order of its lines, where it is drawn: a
+        // blank's place and its words where they stand apart from it.
+        QList<qsizetype> onThePage;
+        for (qsizetype index = 0; index < m_marks.size(); ++index) {
+            if (m_marks.at(index).page == i)
+                onThePage << index;
+        }
+        std::stable_sort(onThePage.begin(), onThePage.end(), [this](qsizetype a, qsizetype b) {
+            return m_marks.at(a).line < m_marks.at(b).line;
+        });
+        qDeleteAll(page->findChildren<PaperPageMark *>(Qt::FindDirectChildrenOnly));
+        QStringList marks;
+        for (const qsizetype index : std::as_const(onThePage)) {
+            const PaperMark &mark = m_marks.at(index);
+            QRectF drawn;
+            for (const PlacedMark &placed : m_placed.value(i)) {
+                if (placed.mark == index)
+                    drawn = drawn.united(placed.box);
+            }
+            marks << mark.spoken();
+            auto *object = new PaperPageMark(page);
+            object->setAttribute(Qt::WA_TransparentForMouseEvents);
+            object->setFocusPolicy(Qt::NoFocus);
+            object->setGeometry(
+                QRectF(origin + drawn.topLeft() * m_scale, drawn.size() * m_scale).toAlignedRect());
+            object->setAccessibleName(mark.spoken());
+            object->setAccessibleDescription(
+                u"Line %1: %2"_s.arg(mark.line + 1).arg(lines.value(mark.line).trimmed()));
+            object->show();
+        }
+        page->marks = marks.join(u'\n');
     }
     update();
 }

@@ -10,6 +10,8 @@ class PaperPage;
 /// painting code, with the view's marks over them and the lines of the box
 /// that has the keyboard outlined. Only the screen shows the marks.
 class PaperPages final : public QWidget {
+    Q_OBJECT
+
 public:
     /// A mark as it is drawn, in dots from the top left of the printable area.
     struct PlacedMark {
@@ -38,6 +40,17 @@ public:
     QList<QRectF> pageRects() const;
     /// Where a line stands, in this widget's pixels.
     QRectF lineRect(int page, int line) const;
+    /// Where a character of a line stands, in this widget's pixels: one past
+    /// the line's end stands after its last letter.
+    QRectF characterRect(int page, int line, int column) const;
+    /// The line and column of a page nearest a point in this widget's pixels.
+    std::pair<int, int> characterAt(int page, QPointF point) const;
+    /// The pages as the keyboard and assistive technology meet them.
+    const QList<PaperPage *> &pageObjects() const { return m_accessible; }
+    /// Gives the keyboard to a page, its caret at a line and column as
+    /// PaperPage::setCaretAt takes them; a page of -1 is the last. A page
+    /// past either end leaves the keyboard where it is.
+    void goTo(int page, int line, int column);
     /// The marks, page by page from the top, as the view set them.
     const QList<PaperMark> &marks() const { return m_marks; }
     /// The marks of a page as drawn at the present scale.
@@ -67,6 +80,13 @@ public:
     /// Pixels between pages, and round them: few, so that a page at a
     /// readable scale fits beside its window on a screen 1024 pixels wide.
     static constexpr int gap = 6;
+
+signals:
+    /// The caret of the page with the keyboard is at rect, in this widget's
+    /// pixels: the view keeps it in sight.
+    void caretMoved(QRect rect);
+    /// The keyboard has gone to a page at the line given to goTo.
+    void pageEntered(int page, int line);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,6 +1,7 @@
 #include "paper_view.h"
 
 #include "default_paper.h"
+#include "paper_page.h"
 #include "paper_pages.h"
 #include "print_run.h"
 #include "will_documents.h"
@@ -146,6 +147,16 @@ PaperView::PaperView(const WillTypeRow &row, const WillParticularsModel &particu
     m_scroll->setFocusPolicy(Qt::NoFocus);
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this,
             &PaperView::updateStatus);
+    // The caret the keyboard moves stays in sight, a line above and below it.
+    connect(m_pages, &PaperPages::caretMoved, this, [this](QRect caret) {
+        m_scroll->ensureVisible(caret.center().x(), caret.center().y(), caret.width() * 4,
+                                caret.height() * 2);
+    });
+    // A page the keyboard enters at its top is shown from its top.
+    connect(m_pages, &PaperPages::pageEntered, this, [this](int page, int line) {
+        if (line == 0)
+            showPage(page);
+    });
     m_notes->setObjectName(u"notes"_s);
     m_notes->setWordWrap(true);
     m_notes->setTextFormat(Qt::PlainText); // what was typed is shown as it is
@@ -579,7 +590,11 @@ bool PaperView::event(QEvent *event)
             m_shown.invalidate();
             m_entryWindow->activateWindow();
             m_entryWindow->raise();
+            break;
         }
+        // The person has come to the view: the keyboard reads the page in
+        // sight, or the one it was reading.
+        keyboardToPage();
         break;
     default:
         break;
@@ -645,6 +660,39 @@ void PaperView::keyPressEvent(QKeyEvent *event)
         break;
     }
     QWidget::keyPressEvent(event);
+}
+
+void PaperView::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    keyboardToPage();
+}
+
+void PaperView::keyboardToPage()
+{
+    // The keyboard reads where the person looks: on at the caret of the
+    // page that had it while that caret is in sight, else from the top of
+    // the page in sight.
+    const QRect sight = m_scroll->viewport()->rect();
+    const auto inSight = [&](const PaperPage *page) {
+        const QRect caret = page->characterRect(page->caret());
+        return sight.intersects(
+            QRect(page->mapTo(m_scroll->viewport(), caret.topLeft()), caret.size()));
+    };
+    if (const auto *focused = qobject_cast<const PaperPage *>(focusWidget());
+        focused != nullptr && inSight(focused)) {
+        if (!focused->hasFocus())
+            const_cast<PaperPage *>(focused)->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const QList<PaperPage *> &pages = m_pages->pageObjects();
+    if (const int page = currentPage(); page < pages.size()) {
+        m_shown.invalidate();
+        PaperPage *reading = pages.at(page);
+        if (!inSight(reading))
+            reading->setCaret(0);
+        reading->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void PaperView::resizeEvent(QResizeEvent *event)

@@ -82,6 +82,7 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -93,6 +94,8 @@ private:
     void showPage(int page);
     void showFollowed();
     void updateStatus();
+    /// Gives the keyboard to the page in sight, unless a page has it.
+    void keyboardToPage();
     /// Puts the view's frame where it was placed, by the frame the window
     /// manager has told, else by the frame it is expected to get.
     void putFrame();

@@ -2,6 +2,7 @@
 #include "default_paper.h"
 #include "desktop_doubles.h"
 #include "paper_marks.h"
+#include "paper_page.h"
 #include "paper_pages.h"
 #include "paper_view.h"
 #include "pdf_reader.h"
@@ -359,17 +360,21 @@ void tst_PaperView::marksShowOnlyOnTheScreen_data()
     QTest::addColumn<Particular>("particular");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("mark");
+    QTest::addColumn<QString>("heard"); ///< how a screen reader's object for it begins
     QTest::newRow("blank") << Particular::AlternateExecutor << QString()
-                           << u"blank: the name of the alternate executor"_s;
+                           << u"blank: the name of the alternate executor"_s
+                           << u"Alternate executor: blank"_s;
     QTest::newRow("condensed")
         << Particular::TestatorName
         << u"Bartholomew Maximilian Fitzgerald-Worthington the Third of Ashby"_s
-        << u"condensed to 7"_s;
+        << u"condensed to 7"_s << u"Line "_s;
     QTest::newRow("too long") << Particular::TestatorName << QString(140, u'n')
                               << u"refused: The name of the person the will is for is too long "
-                                 u"to print on this paper: 140 characters"_s;
+                                 u"to print on this paper: 140 characters"_s
+                              << u"Person the will is for: refused: "_s;
     QTest::newRow("no such date") << Particular::SigningMonth << u"February"_s
-                                  << u"refused: There is no Thirty First February"_s;
+                                  << u"refused: There is no Thirty First February"_s
+                                  << u"Day of the month: refused: "_s;
 }
 
 void tst_PaperView::marksShowOnlyOnTheScreen()
@@ -377,6 +382,7 @@ void tst_PaperView::marksShowOnlyOnTheScreen()
     QFETCH(Particular, particular);
     QFETCH(QString, text);
     QFETCH(QString, mark);
+    QFETCH(QString, heard);
     WillParticulars particulars = sampleParticulars();
     particulars.write(Particular::SigningDay, u"Thirty First"_s);
     particulars.write(particular, text);
@@ -392,6 +398,23 @@ void tst_PaperView::marksShowOnlyOnTheScreen()
     QVERIFY2(std::any_of(marks.cbegin(), marks.cend(),
                          [&](const QString &shown) { return shown.startsWith(mark); }),
              qPrintable(marks.join(u" | "_s)));
+    // ... as an object of its own on its page, named first by what it
+    // belongs to and described by the line it marks...
+    QStringList objects;
+    for (const PaperPageMark *object : view.findChildren<PaperPageMark *>()) {
+        const QAccessibleInterface *accessible
+            = QAccessible::queryAccessibleInterface(const_cast<PaperPageMark *>(object));
+        QCOMPARE(accessible->role(), QAccessible::Note);
+        QVERIFY(accessible->parent()->object()->inherits("PaperPage"));
+        QVERIFY(accessible->text(QAccessible::Description).startsWith(u"Line "_s));
+        objects << accessible->text(QAccessible::Name);
+    }
+    QVERIFY2(std::any_of(objects.cbegin(), objects.cend(),
+                         [&](const QString &object) {
+                             return object.startsWith(heard)
+                                 && (object.contains(mark) || mark.startsWith(u"blank"_s));
+                         }),
+             qPrintable(objects.join(u" | "_s)));
     // ... and the paper has no mark of any kind
     const QString file = m_dir.filePath(u"marks.pdf"_s);
     QtPrinterPort port = QtPrinterPort::forPdf(file, paperOf(u"A4"_s));
@@ -457,6 +480,62 @@ void tst_PaperView::readingIt()
     QCOMPARE(view->zoom(), PaperView::Zoom::Readable);
     QCOMPARE(view->scale(), fitted);
     QVERIFY(view->findChild<QLabel *>(u"status"_s)->text().startsWith(u"Page 1 of 3"_s));
+
+    // AND the keyboard reads them: the person who goes to the view is given
+    // the page in sight, a document a screen reader reads by its text...
+    const auto reading = [view] { return qobject_cast<PaperPage *>(view->focusWidget()); };
+    if (QGuiApplication::platformName() == u"wayland"_s) {
+        qInfo("on Wayland only the compositor gives the view the keyboard: the test gives the "
+              "page in sight the keys");
+        view->pages().pageObjects().at(view->currentPage())->setFocus();
+    } else {
+        view->activateWindow();
+        QTRY_VERIFY(view->isActiveWindow());
+    }
+    QTRY_VERIFY(reading() != nullptr);
+    QCOMPARE(reading()->index(), view->currentPage());
+    QTest::keyClick(reading(), Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(reading(), Qt::Key_PageDown);
+    PaperPage *page = reading();
+    QCOMPARE(page->index(), 1);
+    QCOMPARE(view->currentPage(), 1);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(page);
+    QCOMPARE(accessible->role(), QAccessible::Document);
+    QVERIFY(accessible->state().focusable);
+    QVERIFY(accessible->state().readOnly);
+    QAccessibleTextInterface *text = accessible->textInterface();
+    QVERIFY(text != nullptr);
+    QStringList second;
+    for (const PaperLine &line : view->layout().pages.at(1))
+        second << line.text;
+    QCOMPARE(text->text(0, text->characterCount()), second.join(u'\n'));
+    QCOMPARE(text->cursorPosition(), 0);
+    // ... line by line from a caret the arrow keys move, on to the next page
+    // past a page's last line and back
+    const auto lineAtCaret = [](QAccessibleTextInterface *text) {
+        int start = 0;
+        int end = 0;
+        return text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end)
+            .remove(u'\n');
+    };
+    for (qsizetype line = 1; line < second.size(); ++line) {
+        QTest::keyClick(page, Qt::Key_Down);
+        QCOMPARE(lineAtCaret(text), second.at(line));
+    }
+    QTest::keyClick(page, Qt::Key_End);
+    QCOMPARE(text->cursorPosition(), text->characterCount());
+    QTest::keyClick(page, Qt::Key_Down);
+    PaperPage *third = reading();
+    QCOMPARE(third->index(), 2);
+    QCOMPARE(third->caret(), 0);
+    QTest::keyClick(third, Qt::Key_Left);
+    QCOMPARE(reading(), page);
+    QCOMPARE(text->cursorPosition(), text->characterCount());
+    QTest::keyClick(page, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(reading()->index(), 0);
+    // ... and the letters it reads are where the page shows them
+    const QRect letter = text->characterRect(text->cursorPosition());
+    QVERIFY(page->rect().contains(page->mapFromGlobal(letter.center())));
 }
 
 void tst_PaperView::opensReadableBesideItsWindow_data()
