@@ -3,6 +3,7 @@
 #include "failure.h"
 #include "main_menu_table.h"
 #include "spoken_children.h"
+#include "submenu_item_accessible.h"
 #include "twips.h"
 #include "will_particulars_model.h"
 #include "will_windows.h"
@@ -102,6 +103,8 @@ MainMenu::MainMenu(DesktopServices desktop, WillWindows &willWindows,
 
 void MainMenu::buildMenus()
 {
+    // A screen reader says of an item with a submenu that it opens one.
+    SubmenuItemAccessible::install();
     std::map<QStringView, QMenu *> submenus;
     for (const MenuRow &row : mainMenuRows()) {
         QMenu *parentMenu = row.parent.isEmpty() ? nullptr : submenus.at(row.parent);

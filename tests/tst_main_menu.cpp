@@ -118,6 +118,26 @@ void tst_MainMenu::menuTree()
     QVERIFY(action->isEnabled());
     QVERIFY(action->isVisible());
     QVERIFY(!action->isCheckable());
+    // A screen reader hears the item by its caption, and of an item with a
+    // submenu that it opens one, which is its one child
+    QWidget *holder = parent.isEmpty() ? static_cast<QWidget *>(m_menu->menuBar())
+                                       : m_menu->findChild<QMenu *>(parent);
+    QAccessibleInterface *item = QAccessible::queryAccessibleInterface(holder)->child(position);
+    QVERIFY(item != nullptr);
+    QCOMPARE(item->object(), action);
+    QCOMPARE(item->role(), QAccessible::MenuItem);
+    QCOMPARE(item->text(QAccessible::Name), QString(caption).remove(u'&'));
+    QCOMPARE(item->parent()->object(), holder);
+    const bool opensAMenu = action->menu() != nullptr;
+    QCOMPARE(bool(item->state().hasPopup), opensAMenu);
+    QCOMPARE(bool(item->state().expandable), opensAMenu);
+    if (opensAMenu) {
+        QCOMPARE(item->childCount(), 1);
+        QCOMPARE(item->child(0)->object(), action->menu());
+        QCOMPARE(item->child(0)->role(), QAccessible::PopupMenu);
+        QVERIFY(item->actionInterface()->actionNames().contains(
+            QAccessibleActionInterface::showMenuAction()));
+    }
 }
 
 void tst_MainMenu::accessKeys()
