@@ -7,6 +7,7 @@
 #include "will_windows.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -16,6 +17,8 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QShortcut>
+#include <QTimer>
+#include <QWindow>
 
 #include <map>
 
@@ -90,6 +93,10 @@ MainMenu::MainMenu(DesktopServices desktop, WillWindows &willWindows,
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::ApplicationShortcut);
     connect(help, &QShortcut::activated, findChild<QAction *>(u"Menuhelp"_s), &QAction::trigger);
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] {
+        if (QApplication::activeWindow() != nullptr)
+            m_keyboardCame.start();
+    });
 
     // A data-entry window that closes gives the keyboard back to this one.
     m_willWindows.setHomeWindow(this);
@@ -129,16 +136,58 @@ void MainMenu::act(const MenuRow &row)
     case MenuAction::ShowWill:
         m_willWindows.show(row.willType);
         break;
-    case MenuAction::Launch:
+    case MenuAction::Launch: {
+        // The keyboard goes back to where the user asked from (F1 reaches here
+        // from every window) once the program ends. Left to the desktop it
+        // goes elsewhere: a window manager hands it to the window of the
+        // program it likes best, this one, and passes over a data-entry
+        // window, which is a tool window.
+        const QPointer<QWidget> askedFrom = QApplication::activeWindow();
+        const QPointer<QWidget> focus = askedFrom != nullptr ? askedFrom->focusWidget() : nullptr;
         // A program that cannot start is reported and the run goes on: ending
         // here would lose what is typed in the open data-entry windows.
         try {
-            m_desktop.launcher.launch(row.commandLine.toString(), NormalWindowWithFocus);
+            m_desktop.launcher.launchAndWatch(
+                row.commandLine.toString(), NormalWindowWithFocus, this,
+                [this, askedFrom, focus] { keyboardBackFromLaunched(askedFrom, focus); });
         } catch (const Failure &failure) {
             m_desktop.messages.show(failure.message(), MessageStyle::OkExclamation, windowTitle());
         }
         break;
     }
+    }
+}
+
+void MainMenu::keyboardBackFromLaunched(const QPointer<QWidget> &window,
+                                        const QPointer<QWidget> &focus)
+{
+    if (window == nullptr || !window->isVisible())
+        return;
+    const auto giveBack = [window, focus] {
+        if (window == nullptr || !window->isVisible() || window->isActiveWindow())
+            return;
+        window->raise();
+        window->activateWindow();
+        if (focus != nullptr && focus->window() == window)
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+    };
+    if (QApplication::activeWindow() != nullptr) {
+        // A window the user has been in for a while is one they went to.
+        if (m_keyboardCame.isValid() && m_keyboardCame.elapsed() < keyboardHandedOnWithin)
+            giveBack();
+        return;
+    }
+    // The desktop may not have handed the keyboard on yet. If it goes to
+    // another program, or to none, it stays there.
+    auto *waiting = new QObject(this);
+    QTimer::singleShot(keyboardHandedOnWithin, waiting, &QObject::deleteLater);
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, waiting, [waiting, giveBack] {
+        if (QApplication::activeWindow() == nullptr)
+            return;
+        const auto back = giveBack; // outlives the connection deleted with waiting
+        delete waiting;
+        back();
+    });
 }
 
 void MainMenu::load()
