@@ -43,6 +43,17 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, con
     return label;
 }
 
+/// Gives the keyboard to a window, into the widget that had it there.
+void giveKeyboardBack(const QPointer<QWidget> &window, const QPointer<QWidget> &focus)
+{
+    if (window == nullptr || !window->isVisible() || window->isActiveWindow())
+        return;
+    window->raise();
+    window->activateWindow();
+    if (focus != nullptr && focus->window() == window)
+        focus->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 } // namespace
 
 MainMenu::MainMenu(DesktopServices desktop, WillWindows &willWindows,
@@ -163,31 +174,24 @@ void MainMenu::keyboardBackFromLaunched(const QPointer<QWidget> &window,
 {
     if (window == nullptr || !window->isVisible())
         return;
-    const auto giveBack = [window, focus] {
-        if (window == nullptr || !window->isVisible() || window->isActiveWindow())
-            return;
-        window->raise();
-        window->activateWindow();
-        if (focus != nullptr && focus->window() == window)
-            focus->setFocus(Qt::ActiveWindowFocusReason);
-    };
     if (QApplication::activeWindow() != nullptr) {
         // A window the user has been in for a while is one they went to.
         if (m_keyboardCame.isValid() && m_keyboardCame.elapsed() < keyboardHandedOnWithin)
-            giveBack();
+            giveKeyboardBack(window, focus);
         return;
     }
-    // The desktop may not have handed the keyboard on yet. If it goes to
-    // another program, or to none, it stays there.
+    // The desktop may not have handed the keyboard on yet: where it goes
+    // first decides. If that is another program, or no window, it stays there.
     auto *waiting = new QObject(this);
     QTimer::singleShot(keyboardHandedOnWithin, waiting, &QObject::deleteLater);
-    connect(qGuiApp, &QGuiApplication::focusWindowChanged, waiting, [waiting, giveBack] {
-        if (QApplication::activeWindow() == nullptr)
-            return;
-        const auto back = giveBack; // outlives the connection deleted with waiting
-        delete waiting;
-        back();
-    });
+    connect(
+        qGuiApp, &QGuiApplication::focusWindowChanged, waiting,
+        [waiting, window, focus] {
+            waiting->deleteLater();
+            if (QApplication::activeWindow() != nullptr)
+                giveKeyboardBack(window, focus);
+        },
+        Qt::SingleShotConnection);
 }
 
 void MainMenu::load()

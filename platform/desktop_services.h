@@ -86,11 +86,9 @@ public:
     /// context is gone. A program that hands its work to one already running
     /// and ends at once ends at once here too. A launcher that cannot tell
     /// when a program ends never calls ended.
-    virtual void launchAndWatch(const QString &commandLine, int windowStyle, QObject *context,
-                                std::function<void()> ended)
+    virtual void launchAndWatch(const QString &commandLine, int windowStyle, QObject * /*context*/,
+                                const std::function<void()> & /*ended*/)
     {
-        Q_UNUSED(context);
-        Q_UNUSED(ended);
         launch(commandLine, windowStyle);
     }
 };

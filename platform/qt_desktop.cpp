@@ -396,7 +396,7 @@ void QtProgramLauncher::launch(const QString &commandLine, int /*windowStyle*/)
 }
 
 void QtProgramLauncher::launchAndWatch(const QString &commandLine, int /*windowStyle*/,
-                                       QObject *context, std::function<void()> ended)
+                                       QObject *context, const std::function<void()> &ended)
 {
     const qint64 pid = start(commandLine);
     if (context == nullptr || !ended)
@@ -406,10 +406,10 @@ void QtProgramLauncher::launchAndWatch(const QString &commandLine, int /*windowS
     // signal; a descriptor of it can be watched.
     const int descriptor = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
     if (descriptor >= 0) {
-        new ProgramEnd(descriptor, std::move(ended), context);
+        new ProgramEnd(descriptor, ended, context);
     } else if (errno == ESRCH) {
         // It ended, and was reaped, before it could be watched.
-        QTimer::singleShot(0, context, std::move(ended));
+        QTimer::singleShot(0, context, ended);
     }
     // Else this system cannot watch a process (a kernel before 5.3): its
     // end goes untold.

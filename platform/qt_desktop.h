@@ -69,7 +69,7 @@ public:
     /// Follows the started process to its end through a descriptor of the
     /// process (Linux's pidfd), which the event loop watches.
     void launchAndWatch(const QString &commandLine, int windowStyle, QObject *context,
-                        std::function<void()> ended) override;
+                        const std::function<void()> &ended) override;
 
 private:
     /// Starts the program of a command line; its process id.

@@ -101,13 +101,13 @@ public:
         launchAndWatch(commandLine, windowStyle, nullptr, {});
     }
     void launchAndWatch(const QString &commandLine, int windowStyle, QObject *context,
-                        std::function<void()> ended) override
+                        const std::function<void()> &ended) override
     {
         if (fails)
             throw Failure(u"Unable to start the help viewer: it is not installed."_s);
         launched << commandLine;
         if (starts != nullptr)
-            starts->launchAndWatch(commandLine, windowStyle, context, std::move(ended));
+            starts->launchAndWatch(commandLine, windowStyle, context, ended);
     }
 };
 

@@ -116,10 +116,10 @@ public:
         commandLines << commandLine;
     }
     void launchAndWatch(const QString &commandLine, int windowStyle, QObject *context,
-                        std::function<void()> ended) override
+                        const std::function<void()> &ended) override
     {
         launch(commandLine, windowStyle);
-        watches << Watch{context, std::move(ended)};
+        watches << Watch{context, ended};
     }
     /// Ends the program of a watched launch, as its user closing it does:
     /// whoever is still there to hear it is told, once.
