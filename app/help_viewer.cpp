@@ -1,5 +1,7 @@
 #include "help_viewer.h"
 
+#include "help_browser.h"
+
 #include <QAction>
 #include <QBuffer>
 #include <QDesktopServices>
@@ -13,8 +15,8 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QToolBar>
 
@@ -291,13 +293,13 @@ Nesting nestingOf(const QByteArray &page)
     return deepest;
 }
 
-/// A text browser that reads the one help page it was given and the files
+/// A help browser that reads the one help page it was given and the files
 /// in that page's own folder, and nothing else: no other file, whether
 /// named by an absolute path, a path that climbs out of the folder, a link
 /// or a file: address, and nothing from the network.
-class HelpBrowser final : public QTextBrowser {
+class ConfinedBrowser final : public HelpBrowser {
 public:
-    using QTextBrowser::QTextBrowser;
+    using HelpBrowser::HelpBrowser;
 
     void setHelp(const QUrl &page, const QByteArray &content, std::unique_ptr<HelpFolder> folder,
                  const QString &folderPath)
@@ -393,31 +395,11 @@ private:
     qint64 m_spent = 0; ///< read and decoded for the page's pictures and style sheets
 };
 
-/// Where the anchor of that name begins, or -1 when the page has none.
-int anchorPosition(const QTextDocument *document, const QString &name)
-{
-    if (name.isEmpty())
-        return 0;
-    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            if (it.fragment().charFormat().anchorNames().contains(name))
-                return it.fragment().position();
-        }
-    }
-    return -1;
-}
-
-bool isWebPage(const QUrl &link)
-{
-    const QString scheme = link.scheme().toLower();
-    return (scheme == u"http"_s || scheme == u"https"_s) && !link.host().isEmpty();
-}
-
 } // namespace
 
 HelpViewer::HelpViewer(QWidget *parent)
     : QMainWindow(parent)
-    , m_browser(new HelpBrowser(this))
+    , m_browser(new ConfinedBrowser(this))
 {
     setObjectName(u"HelpViewer"_s);
     setWindowTitle(u"Quillmere 96 Help"_s);
@@ -509,7 +491,7 @@ bool HelpViewer::open(const QString &fileName)
     m_openFailure.clear();
 
     const QUrl address = QUrl::fromLocalFile(QDir(folderPath).filePath(named.fileName()));
-    auto *browser = static_cast<HelpBrowser *>(m_browser);
+    auto *browser = static_cast<ConfinedBrowser *>(m_browser);
     browser->setHelp(address, page.bytes, std::move(folder), folderPath);
     if (m_browser->source() == address)
         m_browser->reload();
@@ -524,21 +506,20 @@ void HelpViewer::follow(const QUrl &link)
 {
     // The browser hands a link on resolved against the page, so one to a
     // place in the page is the page's own address with a fragment.
-    const QUrl page = static_cast<HelpBrowser *>(m_browser)->page();
+    const QUrl page = static_cast<ConfinedBrowser *>(m_browser)->page();
     if (link.adjusted(QUrl::RemoveFragment) == page) {
         statusBar()->clearMessage();
         m_browser->setSource(link);
         // The keyboard goes on from the place moved to, not from the link: a
         // history entry kept with the link focused would return there.
-        if (const int target = anchorPosition(m_browser->document(), link.fragment());
-            target >= 0) {
+        if (const int target = m_browser->anchorPosition(link.fragment()); target >= 0) {
             QTextCursor cursor(m_browser->document());
             cursor.setPosition(target);
             m_browser->setTextCursor(cursor);
         }
         return;
     }
-    if (isWebPage(link)) {
+    if (HelpBrowser::isWebPage(link)) {
         const QString address = link.toDisplayString();
         if (QDesktopServices::openUrl(link))
             statusBar()->showMessage(u"%1 opens in your web browser."_s.arg(address));

@@ -2,7 +2,7 @@
 
 #include <QMainWindow>
 
-class QTextBrowser;
+class HelpBrowser;
 
 /// A window that shows one help file, a page of simple HTML. It shows that
 /// page and the pictures beside it, and nothing else: a link within the page
@@ -55,6 +55,6 @@ public:
 private:
     void follow(const QUrl &link);
 
-    QTextBrowser *m_browser;
+    HelpBrowser *m_browser;
     QString m_openFailure;
 };

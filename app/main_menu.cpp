@@ -9,6 +9,7 @@
 #include "will_windows.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -18,6 +19,8 @@
 #include <QMenuBar>
 #include <QPixmap>
 #include <QShortcut>
+#include <QTimer>
+#include <QWindow>
 
 #include <map>
 
@@ -40,6 +43,17 @@ QLabel *makeLabel(QWidget *parent, const QString &name, const QString &text, con
     label->setAttribute(Qt::WA_TranslucentBackground);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
+}
+
+/// Gives the keyboard to a window, into the widget that had it there.
+void giveKeyboardBack(const QPointer<QWidget> &window, const QPointer<QWidget> &focus)
+{
+    if (window == nullptr || !window->isVisible() || window->isActiveWindow())
+        return;
+    window->raise();
+    window->activateWindow();
+    if (focus != nullptr && focus->window() == window)
+        focus->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 } // namespace
@@ -96,6 +110,10 @@ MainMenu::MainMenu(DesktopServices desktop, WillWindows &willWindows,
     auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
     help->setContext(Qt::ApplicationShortcut);
     connect(help, &QShortcut::activated, findChild<QAction *>(u"Menuhelp"_s), &QAction::trigger);
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this] {
+        if (QApplication::activeWindow() != nullptr)
+            m_keyboardCame.start();
+    });
 
     // A data-entry window that closes gives the keyboard back to this one.
     m_willWindows.setHomeWindow(this);
@@ -137,16 +155,51 @@ void MainMenu::act(const MenuRow &row)
     case MenuAction::ShowWill:
         m_willWindows.show(row.willType);
         break;
-    case MenuAction::Launch:
+    case MenuAction::Launch: {
+        // The keyboard goes back to where the user asked from (F1 reaches here
+        // from every window) once the program ends. Left to the desktop it
+        // goes elsewhere: a window manager hands it to the window of the
+        // program it likes best, this one, and passes over a data-entry
+        // window, which is a tool window.
+        const QPointer<QWidget> askedFrom = QApplication::activeWindow();
+        const QPointer<QWidget> focus = askedFrom != nullptr ? askedFrom->focusWidget() : nullptr;
         // A program that cannot start is reported and the run goes on: ending
         // here would lose what is typed in the open data-entry windows.
         try {
-            m_desktop.launcher.launch(row.commandLine.toString(), NormalWindowWithFocus);
+            m_desktop.launcher.launchAndWatch(
+                row.commandLine.toString(), NormalWindowWithFocus, this,
+                [this, askedFrom, focus] { keyboardBackFromLaunched(askedFrom, focus); });
         } catch (const Failure &failure) {
             m_desktop.messages.show(failure.message(), MessageStyle::OkExclamation, windowTitle());
         }
         break;
     }
+    }
+}
+
+void MainMenu::keyboardBackFromLaunched(const QPointer<QWidget> &window,
+                                        const QPointer<QWidget> &focus)
+{
+    if (window == nullptr || !window->isVisible())
+        return;
+    if (QApplication::activeWindow() != nullptr) {
+        // A window the user has been in for a while is one they went to.
+        if (m_keyboardCame.isValid() && m_keyboardCame.elapsed() < keyboardHandedOnWithin)
+            giveKeyboardBack(window, focus);
+        return;
+    }
+    // The desktop may not have handed the keyboard on yet: where it goes
+    // first decides. If that is another program, or no window, it stays there.
+    auto *waiting = new QObject(this);
+    QTimer::singleShot(keyboardHandedOnWithin, waiting, &QObject::deleteLater);
+    connect(
+        qGuiApp, &QGuiApplication::focusWindowChanged, waiting,
+        [waiting, window, focus] {
+            waiting->deleteLater();
+            if (QApplication::activeWindow() != nullptr)
+                giveKeyboardBack(window, focus);
+        },
+        Qt::SingleShotConnection);
 }
 
 void MainMenu::load()

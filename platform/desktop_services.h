@@ -3,7 +3,10 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+
 class QImage;
+class QObject;
 class QWidget;
 
 // The operations the program asks of the desktop. Each is a small interface
@@ -78,6 +81,16 @@ public:
     /// it as its arguments, and returns at once without waiting for it.
     /// Raises a Failure naming the program when it cannot be started.
     virtual void launch(const QString &commandLine, int windowStyle) = 0;
+    /// The same, and once the program started has ended, calls ended, once,
+    /// from the event loop: never before this returns, and not at all once
+    /// context is gone. A program that hands its work to one already running
+    /// and ends at once ends at once here too. A launcher that cannot tell
+    /// when a program ends never calls ended.
+    virtual void launchAndWatch(const QString &commandLine, int windowStyle, QObject * /*context*/,
+                                const std::function<void()> & /*ended*/)
+    {
+        launch(commandLine, windowStyle);
+    }
 };
 
 class PictureLoader {

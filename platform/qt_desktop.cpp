@@ -18,12 +18,18 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QtEndian>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -366,7 +372,69 @@ QString QtProgramLauncher::findExecutable(const QString &name)
     return QStandardPaths::findExecutable(name, directories);
 }
 
+namespace {
+
+/// Follows one started program to its end: the descriptor of its process
+/// becomes readable once the process has ended. It belongs to the object it
+/// tells, and goes with it, closing the descriptor.
+class ProgramEnd final : public QObject {
+public:
+    ProgramEnd(int descriptor, std::function<void()> ended, QObject *context)
+        : QObject(context)
+        , m_descriptor(descriptor)
+        , m_ended(std::move(ended))
+        , m_notifier(descriptor, QSocketNotifier::Read, this)
+    {
+        // Told from the event loop of its own: what the object does when it
+        // is told may delete this, which is still in its notifier's signal.
+        connect(&m_notifier, &QSocketNotifier::activated, this, [this] {
+            m_notifier.setEnabled(false);
+            QTimer::singleShot(0, parent(), std::move(m_ended));
+            deleteLater();
+        });
+    }
+    ~ProgramEnd() override
+    {
+        m_notifier.setEnabled(false);
+        ::close(m_descriptor);
+    }
+    ProgramEnd(const ProgramEnd &) = delete;
+    ProgramEnd &operator=(const ProgramEnd &) = delete;
+
+private:
+    int m_descriptor;
+    std::function<void()> m_ended;
+    QSocketNotifier m_notifier;
+};
+
+} // namespace
+
 void QtProgramLauncher::launch(const QString &commandLine, int /*windowStyle*/)
+{
+    start(commandLine);
+}
+
+void QtProgramLauncher::launchAndWatch(const QString &commandLine, int /*windowStyle*/,
+                                       QObject *context, const std::function<void()> &ended)
+{
+    const qint64 pid = start(commandLine);
+    if (context == nullptr || !ended)
+        return;
+    // The process is not our child (it is started detached, and outlives
+    // the program), so it can be neither waited for nor told of by a
+    // signal; a descriptor of it can be watched.
+    const int descriptor = int(::syscall(SYS_pidfd_open, pid_t(pid), 0));
+    if (descriptor >= 0) {
+        new ProgramEnd(descriptor, ended, context);
+    } else if (errno == ESRCH) {
+        // It ended, and was reaped, before it could be watched.
+        QTimer::singleShot(0, context, ended);
+    }
+    // Else this system cannot watch a process (a kernel before 5.3): its
+    // end goes untold.
+}
+
+qint64 QtProgramLauncher::start(const QString &commandLine)
 {
     // The launched program opens its own normal window and takes the focus; the
     // window style needs nothing more on this desktop.
@@ -419,9 +487,11 @@ void QtProgramLauncher::launch(const QString &commandLine, int /*windowStyle*/)
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
     process.setStandardErrorFile(QProcess::nullDevice());
-    if (!process.startDetached())
+    qint64 pid = 0;
+    if (!process.startDetached(&pid))
         throw Failure(
             u"Unable to start %1 (%2): %3"_s.arg(description, executable, process.errorString()));
+    return pid;
 }
 
 namespace {

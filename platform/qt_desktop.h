@@ -66,8 +66,15 @@ public:
     static QString findExecutable(const QString &name);
 
     void launch(const QString &commandLine, int windowStyle) override;
+    /// Follows the started process to its end through a descriptor of the
+    /// process (Linux's pidfd), which the event loop watches.
+    void launchAndWatch(const QString &commandLine, int windowStyle, QObject *context,
+                        const std::function<void()> &ended) override;
 
 private:
+    /// Starts the program of a command line; its process id.
+    qint64 start(const QString &commandLine);
+
     QList<ProgramMapping> m_mappings;
 };
 

@@ -1,5 +1,6 @@
 #include "help_viewer.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QBuffer>
 #include <QDesktopServices>
@@ -11,6 +12,8 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSet>
 #include <QStatusBar>
@@ -237,6 +240,60 @@ void drawWhole(QTextDocument *page)
     page->drawContents(&painter);
 }
 
+/// What assistive technology was told while accessibility is on, in turn.
+struct Told {
+    QAccessible::Event type;
+    QAccessibleInterface *about;
+};
+QList<Told> told;
+
+void tell(QAccessibleEvent *event) { told.append({event->type(), event->accessibleInterface()}); }
+
+/// A link of a page as its markup writes it.
+struct WrittenLink {
+    QString text; ///< tags left out, on one line
+    QString heading; ///< for one to a place in the page, the heading that place is in
+};
+
+/// The links of a page, read from its markup.
+QList<WrittenLink> linksWrittenIn(const QString &page)
+{
+    const auto plain = [](QString markup) {
+        return markup.remove(QRegularExpression(u"<[^>]*>"_s)).simplified();
+    };
+    QHash<QString, QString> headings;
+    const QRegularExpression heading(u"<h([1-6])><a name=\"([^\"]+)\">(.*?)</a></h\\1>"_s,
+                                     QRegularExpression::DotMatchesEverythingOption);
+    for (const QRegularExpressionMatch &found : heading.globalMatch(page))
+        headings.insert(found.captured(2), plain(found.captured(3)));
+    QList<WrittenLink> links;
+    const QRegularExpression link(u"<a href=\"#([^\"]*)\">(.*?)</a>"_s,
+                                  QRegularExpression::DotMatchesEverythingOption);
+    for (const QRegularExpressionMatch &found : link.globalMatch(page))
+        links.append({plain(found.captured(2)), headings.value(found.captured(1))});
+    return links;
+}
+
+/// Where a link's text lies in the text of its page.
+QAccessibleHyperlinkInterface *placeOf(QAccessibleInterface *link)
+{
+    return static_cast<QAccessibleHyperlinkInterface *>(
+        link->interface_cast(QAccessible::HyperlinkInterface));
+}
+
+/// The child of an accessible text that has this name, or null.
+QAccessibleInterface *childNamed(QAccessibleInterface *text, const QString &name)
+{
+    for (int index = 0; index < text->childCount(); ++index) {
+        if (text->child(index)->text(QAccessible::Name) == name)
+            return text->child(index);
+    }
+    return nullptr;
+}
+
+/// The help delivered with the program.
+const QString realHelp = QStringLiteral(QUILLMERE_SOURCE_DIR "/assets/QMR95HLP.hlp");
+
 const QRgb insideColour = qRgb(0, 255, 0);
 /// Every picture outside the help's folder, and every one it must not read,
 /// is of this colour alone.
@@ -268,6 +325,12 @@ private slots:
     void aLinkOutsideTheHelpIsNotFollowed();
     void aWebLinkGoesToTheBrowser();
     void aLinkInTheHelpMovesThereAndBackReturns();
+    void theHelpsLinksAreChildrenOfItsText();
+    void tabTellsOfTheLinkItReaches_data();
+    void tabTellsOfTheLinkItReaches();
+    void pressingALinkFollowsItAsEnterDoes_data();
+    void pressingALinkFollowsItAsEnterDoes();
+    void theLinksKeepInStepWithThePage();
 
 private:
     QTextBrowser *browser() const { return m_viewer->findChild<QTextBrowser *>(u"helpText"_s); }
@@ -726,6 +789,208 @@ void tst_HelpViewer::aLinkInTheHelpMovesThereAndBackReturns()
     QTRY_COMPARE(scroll->value(), 0);
     clickLink(u"the far place"_s);
     QTRY_COMPARE(scroll->value(), far);
+}
+
+void tst_HelpViewer::theHelpsLinksAreChildrenOfItsText()
+{
+    // GIVEN the help delivered with the program, and the links its markup
+    // writes
+    HelpViewer viewer;
+    QVERIFY(viewer.open(realHelp));
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer, 30000));
+    QFile page(realHelp);
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QList<WrittenLink> written = linksWrittenIn(QString::fromUtf8(page.readAll()));
+    QVERIFY(!written.isEmpty());
+
+    // THEN the help's text is read as text, and each link is a child of it,
+    // in the page's order, named by its text, described by the section it
+    // leads to, that can be pressed; and the text at its place is its name
+    auto *view = viewer.findChild<QTextBrowser *>(u"helpText"_s);
+    QAccessibleInterface *text = QAccessible::queryAccessibleInterface(view);
+    QVERIFY(text != nullptr);
+    QAccessibleTextInterface *reading = text->textInterface();
+    QVERIFY(reading != nullptr);
+    QVERIFY(reading->text(0, reading->characterCount()).contains(u"Which will fits you"_s));
+    QCOMPARE(text->childCount(), written.size());
+    for (int index = 0; index < written.size(); ++index) {
+        QAccessibleInterface *link = text->child(index);
+        QVERIFY(link != nullptr);
+        const QByteArray which = u"link %1, %2"_s.arg(index).arg(written.at(index).text).toUtf8();
+        QVERIFY2(link->isValid(), which.constData());
+        QCOMPARE(link->role(), QAccessible::Link);
+        QCOMPARE(link->text(QAccessible::Name), written.at(index).text);
+        QCOMPARE(link->text(QAccessible::Description), u"section: "_s + written.at(index).heading);
+        QVERIFY2(link->actionInterface() != nullptr
+                     && link->actionInterface()->actionNames().contains(
+                         QAccessibleActionInterface::pressAction()),
+                 which.constData());
+        QCOMPARE(link->parent(), text);
+        QCOMPARE(text->indexOfChild(link), index);
+        QAccessibleHyperlinkInterface *place = placeOf(link);
+        QVERIFY2(place != nullptr, which.constData());
+        QCOMPARE(reading->text(place->startIndex(), place->endIndex()).simplified(),
+                 written.at(index).text);
+        // and a screen reader pointing at its first letter finds it.
+        const QPoint firstLetter = reading->characterRect(place->startIndex()).center();
+        QCOMPARE(text->childAt(firstLetter.x(), firstLetter.y()), link);
+    }
+}
+
+void tst_HelpViewer::tabTellsOfTheLinkItReaches_data()
+{
+    QTest::addColumn<QList<bool>>("keys"); ///< in turn: true Tab, false Shift+Tab
+    QTest::addColumn<int>("reached"); ///< the link's place in the page; -1 its last
+
+    QTest::newRow("Tab to the first link") << QList<bool>{true} << 0;
+    QTest::newRow("Tab to the second link, the guide") << QList<bool>{true, true} << 1;
+    QTest::newRow("Shift+Tab from the top to the last link") << QList<bool>{false} << -1;
+    QTest::newRow("Tab on, and Shift+Tab back") << QList<bool>{true, true, false} << 0;
+}
+
+void tst_HelpViewer::tabTellsOfTheLinkItReaches()
+{
+    QFETCH(QList<bool>, keys);
+    QFETCH(int, reached);
+    // GIVEN the real help with the keyboard in it, and whatever assistive
+    // technology is told, where accessibility is on
+    if (QGuiApplication::platformName() == u"xcb"_s
+        && qEnvironmentVariableIsSet("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))
+        QTRY_VERIFY2_WITH_TIMEOUT(QAccessible::isActive(), "no accessibility bus was found", 30000);
+    QVERIFY(m_viewer->open(realHelp));
+    QTextBrowser *view = browser();
+    QAccessibleInterface *text = QAccessible::queryAccessibleInterface(view);
+    QVERIFY(text != nullptr);
+    QVERIFY(text->childCount() > 2);
+    QCOMPARE(text->focusChild(), text);
+    told.clear();
+    QAccessible::installUpdateHandler(tell);
+    const auto stopTelling = qScopeGuard([] { QAccessible::installUpdateHandler(nullptr); });
+
+    // WHEN Tab and Shift+Tab move from link to link
+    for (const bool forward : std::as_const(keys))
+        QTest::keyClick(view, Qt::Key_Tab, forward ? Qt::NoModifier : Qt::ShiftModifier);
+
+    // THEN the link reached is the text's focused child, and the only
+    // focused link, and the text's selection is the link
+    if (reached < 0)
+        reached = text->childCount() - 1;
+    QAccessibleInterface *link = text->child(reached);
+    QCOMPARE(text->focusChild(), link);
+    for (int index = 0; index < text->childCount(); ++index)
+        QCOMPARE(text->child(index)->state().focused, index == reached);
+    int start = -1;
+    int end = -1;
+    text->textInterface()->selection(0, &start, &end);
+    QCOMPARE(start, placeOf(link)->startIndex());
+    QCOMPARE(end, placeOf(link)->endIndex());
+
+    // AND assistive technology was told of the link: the keyboard came to
+    // it last, and the caret moved in the text
+    if (QAccessible::isActive()) {
+        const auto focused = std::find_if(told.crbegin(), told.crend(), [](const Told &event) {
+            return event.type == QAccessible::Focus;
+        });
+        QVERIFY(focused != told.crend());
+        QCOMPARE(focused->about, link);
+        QVERIFY(std::any_of(told.cbegin(), told.cend(), [text](const Told &event) {
+            return event.type == QAccessible::TextCaretMoved && event.about == text;
+        }));
+    } else {
+        qInfo("accessibility is off on this platform: what it would be told is not seen");
+    }
+}
+
+void tst_HelpViewer::pressingALinkFollowsItAsEnterDoes_data()
+{
+    QTest::addColumn<QString>("link");
+
+    for (const QString &link :
+         {u"the far place"_s, u"a web page"_s, u"the password file"_s, u"a mail address"_s})
+        QTest::newRow(qPrintable(link)) << link;
+}
+
+void tst_HelpViewer::pressingALinkFollowsItAsEnterDoes()
+{
+    QFETCH(QString, link);
+    // What a link did: where the help moved, what it said, what it opened.
+    struct Followed {
+        QUrl source;
+        int scrolled;
+        QString message;
+        qsizetype opened;
+        bool backward;
+        int caret;
+        bool operator==(const Followed &) const = default;
+    };
+    const auto followed = [this](HelpViewer &viewer, qsizetype openedBefore) {
+        auto *view = viewer.findChild<QTextBrowser *>(u"helpText"_s);
+        return Followed{view->source(),
+                        view->verticalScrollBar()->value(),
+                        viewer.statusBar()->currentMessage(),
+                        m_webBrowser.opened.size() - openedBefore,
+                        view->isBackwardAvailable(),
+                        view->textCursor().position()};
+    };
+
+    // GIVEN Enter on the link, reached by Tab
+    QTextBrowser *view = browser();
+    for (int tabs = 0; tabs < 20 && view->textCursor().selectedText() != link; ++tabs)
+        QTest::keyClick(view, Qt::Key_Tab);
+    QCOMPARE(view->textCursor().selectedText(), link);
+    QTest::keyClick(view, Qt::Key_Return);
+    const Followed byEnter = followed(*m_viewer, 0);
+    QVERIFY(byEnter.source.fragment() == u"far"_s || !byEnter.message.isEmpty());
+
+    // WHEN the same link of the same help, in a window of the same size, is
+    // pressed by assistive technology
+    HelpViewer viewer;
+    QVERIFY(viewer.open(m_helpFile));
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer, 30000));
+    QAccessibleInterface *text
+        = QAccessible::queryAccessibleInterface(viewer.findChild<QTextBrowser *>(u"helpText"_s));
+    QAccessibleInterface *pressed = childNamed(text, link);
+    QVERIFY(pressed != nullptr);
+    const qsizetype openedBefore = m_webBrowser.opened.size();
+    pressed->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+
+    // THEN it did just what Enter did
+    QCOMPARE(followed(viewer, openedBefore), byEnter);
+}
+
+void tst_HelpViewer::theLinksKeepInStepWithThePage()
+{
+    QTextBrowser *view = browser();
+    QAccessibleInterface *text = QAccessible::queryAccessibleInterface(view);
+    QAccessibleInterface *web = childNamed(text, u"a web page"_s);
+    QVERIFY(web != nullptr);
+    QCOMPARE(web->text(QAccessible::Description), u"web page: https://wills.example.org/help"_s);
+    const QRect before = web->rect();
+
+    // WHEN the page is laid out anew, its letters larger
+    view->zoomIn(12);
+
+    // THEN the link is where it is now shown, and found there
+    const QRect after = web->rect();
+    QVERIFY(after.height() > before.height());
+    const QPoint firstLetter
+        = text->textInterface()->characterRect(placeOf(web)->startIndex()).center();
+    QVERIFY(after.contains(firstLetter));
+    QCOMPARE(view->anchorAt(view->viewport()->mapFromGlobal(firstLetter)),
+             u"https://wills.example.org/help"_s);
+    QCOMPARE(text->childAt(firstLetter.x(), firstLetter.y()), web);
+
+    // AND WHEN another page is shown, its links are the children, and the
+    // old page's are links of nothing, and then gone
+    const QAccessible::Id oldLink = QAccessible::uniqueId(web);
+    QVERIFY(m_viewer->open(realHelp));
+    QVERIFY(!web->isValid());
+    QCOMPARE(text->indexOfChild(web), -1);
+    QCOMPARE(text->child(1)->text(QAccessible::Name), u"Which will fits you"_s);
+    QCOMPARE(text->child(1)->text(QAccessible::Description), u"section: Which will fits you"_s);
+    QCOMPARE(QAccessible::accessibleInterface(oldLink), nullptr);
 }
 
 QTEST_MAIN(tst_HelpViewer)

@@ -12,6 +12,7 @@
 #include "window_messages.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
@@ -88,16 +90,24 @@ public:
 };
 
 /// Writes down each program launched; fails when told to, as a desktop
-/// without the program does.
+/// without the program does, and starts it when given a launcher that does.
 class RecordingLauncher final : public ProgramLauncher {
 public:
     QStringList launched;
     bool fails = false;
-    void launch(const QString &commandLine, int) override
+    ProgramLauncher *starts = nullptr;
+    void launch(const QString &commandLine, int windowStyle) override
+    {
+        launchAndWatch(commandLine, windowStyle, nullptr, {});
+    }
+    void launchAndWatch(const QString &commandLine, int windowStyle, QObject *context,
+                        const std::function<void()> &ended) override
     {
         if (fails)
             throw Failure(u"Unable to start the help viewer: it is not installed."_s);
         launched << commandLine;
+        if (starts != nullptr)
+            starts->launchAndWatch(commandLine, windowStyle, context, ended);
     }
 };
 
@@ -187,6 +197,32 @@ WId xKeyboardWindow()
     return process.readAllStandardOutput().trimmed().toULongLong();
 }
 
+/// The title of the X window the X server sends keys to; empty where there
+/// is none.
+QString xKeyboardWindowName()
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"DISPLAY"_s, keyboardDisplay());
+    process.setProcessEnvironment(environment);
+    process.start(u"xdotool"_s, {u"getwindowfocus"_s, u"getwindowname"_s});
+    if (!process.waitForFinished(20000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput().trimmed());
+}
+
+/// Whether a window manager runs on the X display: one that manages the
+/// screen says so on its root window.
+bool underAWindowManager()
+{
+    if (QGuiApplication::platformName() != u"xcb"_s)
+        return false;
+    QProcess process;
+    process.start(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s});
+    return process.waitForFinished(20000) && process.exitCode() == 0
+        && process.readAllStandardOutput().contains("window id");
+}
+
 /// Waits until a person typing now would type into the window. On X11 that
 /// is once the program has made it active and the X server sends it the
 /// keys, which a window manager settles in its own time after a window has
@@ -266,6 +302,7 @@ private slots:
     void altWithAKeyNoControlAnswersTypesNothing();
     void f1OpensTheHelpFromEveryWindow_data();
     void f1OpensTheHelpFromEveryWindow();
+    void leavingTheHelpGivesTheKeyboardBackWhereF1WasPressed();
     void aBoxThatComesWhileTypingElsewhereWaits();
 
 private:
@@ -577,6 +614,43 @@ void tst_Keyboard::f1OpensTheHelpFromEveryWindow()
     QVERIFY(press(QKeySequence(Qt::Key_F1)));
 
     QTRY_COMPARE(m_launcher.launched, QStringList{u"Winhelp.exe QMR95HLP.hlp"_s});
+}
+
+void tst_Keyboard::leavingTheHelpGivesTheKeyboardBackWhereF1WasPressed()
+{
+    if (!underAWindowManager())
+        QSKIP("only a window manager hands the help viewer, another program, the keyboard, "
+              "and then hands it back");
+    // GIVEN the real help viewer, started from the program's directory as
+    // the program starts it, and a data-entry window with the keyboard in a
+    // box in the middle of it
+    QtProgramLauncher helpViewer({{u"winhelp.exe"_s,
+                                   QStringLiteral(QUILLMERE_PROGRAM_DIR "/quillmere96-help"),
+                                   {},
+                                   u"the help viewer"_s}});
+    m_launcher.starts = &helpViewer;
+    const QString startedFrom = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(QStringLiteral(QUILLMERE_PROGRAM_DIR)));
+    const auto backHome = qScopeGuard([&startedFrom] { QDir::setCurrent(startedFrom); });
+    DataEntryWindow *window = openWindow(WillType::HusbandSiblings);
+    QVERIFY(window != nullptr);
+    auto *box = window->findChild<QLineEdit *>(u"Text3"_s);
+    box->setFocus();
+    QVERIFY(type(u"Ann"_s));
+    QTRY_COMPARE(box->text(), u"Ann"_s);
+
+    // WHEN F1 opens the help, which takes the keyboard, and Escape leaves it
+    QVERIFY(press(QKeySequence(Qt::Key_F1)));
+    QTRY_COMPARE_WITH_TIMEOUT(xKeyboardWindowName(), u"Quillmere 96 Help"_s, 30000);
+    QVERIFY(press(QKeySequence(Qt::Key_Escape)));
+
+    // THEN the keyboard is back in the data-entry window, not in the main
+    // window the window manager would hand it to, and typing goes on in
+    // the box
+    QVERIFY2(keyboardIn(window),
+             qPrintable(u"the keyboard went to \"%1\""_s.arg(xKeyboardWindowName())));
+    QVERIFY(type(u" Lee"_s));
+    QTRY_COMPARE(box->text(), u"Ann Lee"_s);
 }
 
 void tst_Keyboard::aBoxThatComesWhileTypingElsewhereWaits()

@@ -4,15 +4,19 @@
 #include "twips.h"
 #include "will_particulars_model.h"
 #include "will_windows.h"
+#include "window_platform.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTest>
+#include <QVBoxLayout>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +37,8 @@ private slots:
     void launchItemsHandOverTheirCommandLine_data();
     void launchItemsHandOverTheirCommandLine();
     void aFailedLaunchIsReportedAndTheProgramGoesOn();
+    void theKeyboardGoesBackWhereTheHelpWasAskedFrom_data();
+    void theKeyboardGoesBackWhereTheHelpWasAskedFrom();
     void exitClosesEveryWindow();
     void endingAsksOnlyWithSomethingTyped_data();
     void endingAsksOnlyWithSomethingTyped();
@@ -212,6 +218,90 @@ void tst_MainMenu::aFailedLaunchIsReportedAndTheProgramGoesOn()
     QCOMPARE(m_desktop->messages.shown.first().style, MessageStyle::OkExclamation);
     QVERIFY(m_menu->isVisible());
     QVERIFY(m_windows->openWindow(WillType::WifeSimple) != nullptr);
+}
+
+void tst_MainMenu::theKeyboardGoesBackWhereTheHelpWasAskedFrom_data()
+{
+    // What happens, in turn, once help was asked for from a window of the
+    // program: "help" the help's window takes the keyboard; "main" the
+    // desktop (or the user) gives it to the main window; "closed" the
+    // window asked from closes; "ended" the help ends; "later" the time
+    // within which the desktop hands the keyboard on goes by.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("keyboard"); ///< where it is at the end: "asked", "main" or "help"
+
+    QTest::newRow("the desktop gives the main window the keyboard as the help goes")
+        << QStringList{u"help"_s, u"main"_s, u"ended"_s} << u"asked"_s;
+    QTest::newRow("the desktop gives the main window the keyboard once the help has ended")
+        << QStringList{u"help"_s, u"ended"_s, u"main"_s} << u"asked"_s;
+    QTest::newRow("the window asked from closed meanwhile")
+        << QStringList{u"help"_s, u"closed"_s, u"main"_s, u"ended"_s} << u"main"_s;
+    QTest::newRow("the user went to the main window long before the help ended")
+        << QStringList{u"help"_s, u"main"_s, u"later"_s, u"ended"_s} << u"main"_s;
+    QTest::newRow("another program keeps the keyboard the help had")
+        << QStringList{u"help"_s, u"ended"_s} << u"help"_s;
+    QTest::newRow("the user comes back to the main window long after the help ended")
+        << QStringList{u"help"_s, u"ended"_s, u"later"_s, u"main"_s} << u"main"_s;
+}
+
+void tst_MainMenu::theKeyboardGoesBackWhereTheHelpWasAskedFrom()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, keyboard);
+    if (onWayland())
+        QSKIP("only the compositor hands out the keyboard there");
+    // GIVEN a window of the program with the keyboard in its second box,
+    // and the main window open
+    m_menu->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_menu));
+    auto asked = std::make_unique<QWidget>();
+    auto *layout = new QVBoxLayout(asked.get());
+    layout->addWidget(new QLineEdit);
+    auto *box = new QLineEdit;
+    layout->addWidget(box);
+    asked->show();
+    asked->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(asked.get()));
+    box->setFocus();
+    // The help's window stands in for every other program's: a window that
+    // is none of the program's widgets.
+    QWindow help;
+    help.resize(200, 100);
+
+    // WHEN help is asked for there, and then each step happens
+    item(u"Menuhelp"_s)->trigger();
+    QCOMPARE(m_desktop->launcher.watches.size(), 1);
+    for (const QString &step : std::as_const(steps)) {
+        if (step == u"help"_s) {
+            help.show();
+            help.requestActivate();
+            QTRY_COMPARE(QGuiApplication::focusWindow(), &help);
+            QCOMPARE(QApplication::activeWindow(), nullptr);
+        } else if (step == u"main"_s) {
+            m_menu->activateWindow();
+            QTRY_VERIFY(QApplication::activeWindow() != nullptr);
+        } else if (step == u"closed"_s) {
+            asked.reset();
+        } else if (step == u"ended"_s) {
+            help.hide();
+            m_desktop->launcher.end(0);
+        } else if (step == u"later"_s) {
+            QTest::qWait(MainMenu::keyboardHandedOnWithin + 200);
+        }
+    }
+
+    // THEN the keyboard is where it belongs: back in the box it was in, or
+    // where the desktop or the user put it
+    if (keyboard == u"asked"_s) {
+        QTRY_VERIFY(asked->isActiveWindow());
+        QTRY_COMPARE(QApplication::focusWidget(), box);
+    } else {
+        QCoreApplication::processEvents();
+        if (keyboard == u"main"_s)
+            QVERIFY(m_menu->isActiveWindow());
+        else
+            QCOMPARE(QApplication::activeWindow(), nullptr);
+    }
 }
 
 void tst_MainMenu::exitClosesEveryWindow()

@@ -11,7 +11,12 @@
 #include <QTest>
 #include <QTimer>
 
+#include <poll.h>
+#include <sys/syscall.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +37,9 @@ private slots:
     void aMissingWordProcessorIsNamedForTheUser();
     void aLaunchedProgramSearchesNoRelativeDirectory_data();
     void aLaunchedProgramSearchesNoRelativeDirectory();
+    void aWatchedProgramIsToldOnceWhenItEnds_data();
+    void aWatchedProgramIsToldOnceWhenItEnds();
+    void aWatchGoesWithTheObjectItTells();
 
     void loadsTheDeliveredPicture();
     void pictureFailureNamesTheFileAndSaysWhy_data();
@@ -47,6 +55,9 @@ private:
     bool placeRecorder(const QString &directory, const QString &name);
     /// The lines the recorder wrote in a directory, once it has run.
     QStringList recordedLines(const QString &directory);
+    /// Writes into a directory a program that writes its process id to "pid"
+    /// there and ends once a file "go" appears beside it; its path.
+    QString placeWaiter(const QString &directory);
 
     QTemporaryDir m_dir;
     QString m_recorder;
@@ -86,6 +97,33 @@ private:
     QString m_saved;
 };
 
+/// How many descriptors of processes this process holds open.
+int processDescriptorsOpen()
+{
+    int open = 0;
+    const QDir descriptors(u"/proc/self/fd"_s);
+    for (const QString &entry : descriptors.entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64] = {};
+        const QByteArray path = QFile::encodeName(descriptors.filePath(entry));
+        if (::readlink(path.constData(), target, sizeof target - 1) > 0
+            && qstrcmp(target, "anon_inode:[pidfd]") == 0)
+            ++open;
+    }
+    return open;
+}
+
+/// Whether the process of that id has ended, asked of the system itself.
+bool hasEnded(pid_t pid)
+{
+    const int descriptor = int(::syscall(SYS_pidfd_open, pid, 0));
+    if (descriptor < 0)
+        return errno == ESRCH;
+    pollfd ended{descriptor, POLLIN, 0};
+    const bool readable = ::poll(&ended, 1, 0) == 1;
+    ::close(descriptor);
+    return readable;
+}
+
 } // namespace
 
 void tst_QtDesktop::initTestCase()
@@ -123,6 +161,24 @@ QStringList tst_QtDesktop::recordedLines(const QString &directory)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+QString tst_QtDesktop::placeWaiter(const QString &directory)
+{
+    const QString path = QDir(directory).filePath(u"waiter"_s);
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly))
+        return {};
+    script.write("#!/bin/sh\n"
+                 "PATH=/usr/bin:/bin\n"
+                 "here=$(dirname \"$0\")\n"
+                 "echo $$ > \"$here/pid.tmp\"\n"
+                 "mv \"$here/pid.tmp\" \"$here/pid\"\n"
+                 "while [ ! -e \"$here/go\" ]; do sleep 0.02; done\n");
+    script.close();
+    if (!script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return {};
+    return path;
 }
 
 void tst_QtDesktop::launchPassesEachWordAsOneArgument_data()
@@ -329,6 +385,91 @@ void tst_QtDesktop::aLaunchedProgramSearchesNoRelativeDirectory()
     QCOMPARE(lines.value(1), tools.path() + u":/usr/bin:/bin"_s);
     QVERIFY(!QFile::exists(start.filePath(u"planted-ran"_s)));
     QVERIFY(!QFile::exists(start.filePath(u"bin/planted-ran"_s)));
+}
+
+void tst_QtDesktop::aWatchedProgramIsToldOnceWhenItEnds_data()
+{
+    QTest::addColumn<bool>("waits"); ///< else it ends as soon as it starts
+
+    QTest::newRow("a program that ends at once") << false;
+    QTest::newRow("a program that ends when told") << true;
+}
+
+void tst_QtDesktop::aWatchedProgramIsToldOnceWhenItEnds()
+{
+    QFETCH(bool, waits);
+    QTemporaryDir dir;
+    const QString waiter = placeWaiter(dir.path());
+    QVERIFY(!waiter.isEmpty());
+    QtProgramLauncher launcher({{u"waiter.exe"_s, waiter, {}, u"the waiter"_s}});
+    const int descriptorsBefore = processDescriptorsOpen();
+    QObject context;
+    int ended = 0;
+
+    // WHEN a program is launched and watched
+    launcher.launchAndWatch(waits ? u"waiter.exe"_s : u"/bin/true"_s, NormalWindowWithFocus,
+                            &context, [&ended] { ++ended; });
+
+    // THEN it is never told of from within the launch
+    QCOMPARE(ended, 0);
+    if (waits) {
+        // nor while the program runs: it has started, and waits,
+        // however long the start took (the process started in between, to
+        // leave the program detached, ended long ago)
+        const QString pidFile = dir.filePath(u"pid"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), 30000);
+        QFile written(pidFile);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const pid_t pid = written.readAll().trimmed().toInt();
+        QVERIFY(pid > 0);
+        QVERIFY(!hasEnded(pid));
+        QCOMPARE(ended, 0);
+        QFile go(dir.filePath(u"go"_s));
+        QVERIFY(go.open(QIODevice::WriteOnly));
+    }
+
+    // but once it has ended, and once only: the watch is gone with its
+    // descriptor.
+    QTRY_COMPARE_WITH_TIMEOUT(ended, 1, 30000);
+    QTRY_COMPARE(processDescriptorsOpen(), descriptorsBefore);
+    QCoreApplication::processEvents();
+    QCOMPARE(ended, 1);
+}
+
+void tst_QtDesktop::aWatchGoesWithTheObjectItTells()
+{
+    QTemporaryDir dir;
+    const QString waiter = placeWaiter(dir.path());
+    QVERIFY(!waiter.isEmpty());
+    QtProgramLauncher launcher({{u"waiter.exe"_s, waiter, {}, u"the waiter"_s}});
+    const int descriptorsBefore = processDescriptorsOpen();
+    auto context = std::make_unique<QObject>();
+    int ended = 0;
+
+    // GIVEN a watched program that runs
+    launcher.launchAndWatch(u"waiter.exe"_s, NormalWindowWithFocus, context.get(),
+                            [&ended] { ++ended; });
+    const QString pidFile = dir.filePath(u"pid"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), 30000);
+    QFile written(pidFile);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const pid_t pid = written.readAll().trimmed().toInt();
+    QVERIFY(pid > 0);
+    QCOMPARE(processDescriptorsOpen(), descriptorsBefore + 1);
+
+    // WHEN the object it tells goes first
+    context.reset();
+
+    // THEN its descriptor goes with it
+    QCOMPARE(processDescriptorsOpen(), descriptorsBefore);
+
+    // and the program's end, seen by the system, tells nobody.
+    QFile go(dir.filePath(u"go"_s));
+    QVERIFY(go.open(QIODevice::WriteOnly));
+    QTRY_VERIFY_WITH_TIMEOUT(hasEnded(pid), 30000);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(ended, 0);
 }
 
 void tst_QtDesktop::loadsTheDeliveredPicture()

@@ -5,10 +5,12 @@
 
 #include <QImage>
 #include <QList>
+#include <QPointer>
 #include <QStringList>
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 // Test doubles of the desktop services. Every call is written to one shared
 // journal, so a test can check the order of calls across services.
@@ -99,6 +101,12 @@ public:
     }
     QStringList commandLines;
     std::optional<QString> failWith;
+    /// Who is told when the program of each watched launch ends, in turn.
+    struct Watch {
+        QPointer<QObject> context;
+        std::function<void()> ended;
+    };
+    QList<Watch> watches;
 
     void launch(const QString &commandLine, int windowStyle) override
     {
@@ -106,6 +114,20 @@ public:
         if (failWith)
             throw Failure(*failWith);
         commandLines << commandLine;
+    }
+    void launchAndWatch(const QString &commandLine, int windowStyle, QObject *context,
+                        const std::function<void()> &ended) override
+    {
+        launch(commandLine, windowStyle);
+        watches << Watch{context, ended};
+    }
+    /// Ends the program of a watched launch, as its user closing it does:
+    /// whoever is still there to hear it is told, once.
+    void end(qsizetype launch)
+    {
+        Watch &watch = watches[launch];
+        if (watch.context != nullptr && watch.ended)
+            std::exchange(watch.ended, {})();
     }
 
 private:
