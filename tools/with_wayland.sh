@@ -69,6 +69,13 @@ fi
 # every key and crashes without one, so the clients type through Qt's own
 # compose context, as they do on X11; the tests' keys go to the widgets
 # directly, never through the compositor, unless it has a seat.
+# Under the sanitizers, Mesa's EGL, which Qt's Wayland plugin starts with the
+# first window, keeps a block of its driver's one-time start to the process's
+# end, and the driver has no frame pointers: only the slow unwinder reaches
+# the frames that name Mesa, which the leak suppressions go by.
+if [[ -n ${ASAN_OPTIONS:-} ]]; then
+    export ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0
+fi
 status=0
 env -u DISPLAY -u WAYLAND_SOCKET XDG_RUNTIME_DIR="$dir" WAYLAND_DISPLAY="$socket" \
     "${client_seat[@]}" \
