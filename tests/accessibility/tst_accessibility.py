@@ -411,19 +411,26 @@ def read_focus_caret(reader):
 
 def enter_view(session, will):
     """Clicks into the view of the will, as a person moves into it; returns
-    the view's window:activate event (which read its pages) and the first
-    focus event after the click."""
+    the view's window:activate event (which read its pages), the first focus
+    event after the click, and the view's X window. The view hands the
+    keyboard straight back to its data-entry window when it is activated
+    just after it appeared: a person finding the keyboard back there clicks
+    again."""
     title = f"{VIEW_CAPTION}: {will.words}"
     windows = desktop.windows_named(title, session.pid)
     if not windows:
         raise Failed(f"no view window {title!r} on the screen")
-    since = session.reader.mark()
-    desktop.click_middle(windows[0])
-    activated = session.wait("the view activated by a click",
-                             lambda h: h.type == "window:activate" and session.mine(h)
-                             and h.name == title, since)
-    focused = session.next_focus("a focus event after the click into the view", since)
-    return activated, focused, windows[0]
+    for _ in range(5):
+        since = session.reader.mark()
+        desktop.click_middle(windows[0])
+        activated = session.wait("the view activated by a click",
+                                 lambda h: h.type == "window:activate" and session.mine(h)
+                                 and h.name == title, since)
+        focused = session.next_focus("a focus event after the click into the view", since)
+        if focused.window != session.window:
+            return activated, focused, windows[0]
+        session.keyboard_in(will.caption)
+    raise Failed("every click into the view gave the keyboard back to the data-entry window")
 
 
 def back_to(session, will):
@@ -431,8 +438,13 @@ def back_to(session, will):
     window = desktop.windows_named(will.caption, session.pid)
     if not window:
         raise Failed(f"no window {will.caption!r} to go back to")
+    since = session.reader.mark()
     desktop.xdotool("windowactivate", window[0])
     session.keyboard_in(will.caption)
+    session.wait("the focus event back in the data-entry window",
+                 lambda h: h.type == "focus:" and session.mine(h) and h.window == session.window, since)
+    session.focus = session.reader.since(
+        since, lambda h: h.type == "focus:" and session.mine(h) and h.window == session.window)[-1]
 
 
 # -- the checks ---------------------------------------------------------------
@@ -657,32 +669,41 @@ def check_help(session, results, program_dir):
         since = session.reader.mark()
         session.press("F1")
 
-        def is_help(h):
-            return (h.type == "window:activate" and h.pid not in (None, session.pid)
-                    and safe(lambda: os.path.realpath(f"/proc/{h.pid}/exe")) == viewer)
+        # Shown as it starts, the viewer's window may be activated before or
+        # after its bridge joins the bus: either way it is active once there.
+        def help_window():
+            for app in children_of(pyatspi.Registry.getDesktop(0)):
+                pid = safe(app.get_process_id)
+                if pid in (None, session.pid) or safe(lambda p=pid: os.path.realpath(f"/proc/{p}/exe")) != viewer:
+                    continue
+                for window in children_of(app):
+                    if "active" in screen_reader.states_of(window):
+                        return pid, safe(lambda w=window: w.name, "")
+            return None
 
-        opened = session.wait("the help viewer's window activated", is_help, since)
-        session.others.add(opened.pid)
-        results.check(names[0], opened.name == HELP_CAPTION, f"its window is named {opened.name!r}")
+        opened_pid, opened_name = session.reader.wait_until("the help viewer's window active on the bus",
+                                                            help_window)
+        session.others.add(opened_pid)
+        results.check(names[0], opened_name == HELP_CAPTION, f"its window is named {opened_name!r}")
         for n, link in enumerate(links, 1):
-            session.keyboard_in(HELP_CAPTION, opened.pid)
+            session.keyboard_in(HELP_CAPTION, opened_pid)
             since = session.reader.mark()
             session.press("Tab")
             try:
-                heard = session.next_focus(f"a focus event after Tab {n}", since, opened.pid)
+                heard = session.next_focus(f"a focus event after Tab {n}", since, opened_pid)
             except Timeout:
-                told = session.reader.since(since, lambda h: h.pid == opened.pid)
+                told = session.reader.since(since, lambda h: h.pid == opened_pid)
                 results.check(names[n], False, f"no focus event; the help said: {told or 'nothing'}")
                 results.abandon(names[n + 1:-1], f"Tab {n} gave no focus event")
                 break
             results.check(names[n], heard.role == "link" and heard.name == link,
                           f"the focus event was on [{heard.role}] {heard.name!r}")
-        session.keyboard_in(HELP_CAPTION, opened.pid)
+        session.keyboard_in(HELP_CAPTION, opened_pid)
         since = session.reader.mark()
         session.press("Escape")
         try:
             back = session.wait("the focus event after Escape in the help",
-                                lambda h: h.type == "focus:" and h.pid != opened.pid, since)
+                                lambda h: h.type == "focus:" and h.pid != opened_pid, since)
             results.check(names[-1], back.pid == session.pid and back.window == entry_window,
                           f"it was on [{back.role}] {back.name!r} in {back.window_name!r}")
         except Timeout as error:
@@ -734,16 +755,21 @@ def check_view_marks(session, results):
         told = f"the pages' children: {marks}; their descriptions: " \
                f"{[p['description'] for p in pages]}"
 
+        # Spaces around a name are not heard: the day box's caption begins
+        # with one.
         def marked(caption, words=""):
-            return any(m.startswith(f"{caption}: ") and len(m) > len(caption) + 2 and words in m for m in marks)
+            start = f"{caption.strip()}: "
+            return any(m.strip().startswith(start) and len(m.strip()) > len(start) and words in m
+                       for m in marks)
 
         results.check(names[3], marked(second.boxes["guardian"]), told)
         unmarked = [key for key in carried if not marked(second.boxes[key], CARRIED_WORDS)]
         results.check(names[4], not unmarked, f"not marked: {unmarked}; {told}")
         results.check(names[5], any(re.match(r"^Line \d+: \S", m) and "condensed" in m for m in marks), told)
         results.check(names[6], marked(second.boxes["alternate"], "same person"), told)
-        form = re.compile("^(" + "|".join(re.escape(c) for c in second.boxes.values()) + r"|Line \d+): \S")
-        results.check(names[7], marks and all(form.match(m) for m in marks), told)
+        form = re.compile("^(" + "|".join(re.escape(c.strip()) for c in second.boxes.values())
+                          + r"|Line \d+): \S")
+        results.check(names[7], marks and all(form.match(m.strip()) for m in marks), told)
     except (Failed, Timeout) as error:
         results.abandon(names, str(error))
 
@@ -771,21 +797,26 @@ def check_view_text(session, results, printer):
         results.check(names[0], pages and all(t is not None for t in texts),
                       f"interfaces of the pages: {[p['interfaces'] for p in pages]}")
 
-        if PAGE_NAME.match(focused.name) and focused.read.get("line") is not None:
-            page_lines = (text_of(focused.source) or "").split("\n")
-            lines = [focused.read["line"].rstrip("\n")]
+        page = next((p for p in pages if p["name"] == focused.name), None)
+        if PAGE_NAME.match(focused.name) and focused.read.get("caret") is not None and page and page["text"]:
+            # Lines by their place in the page's text, which may hold the
+            # same line twice (blank lines between clauses).
+            page_lines = page["text"].split("\n")
+            line = page["text"].count("\n", 0, focused.read["caret"])
+            heard = []
+            session.keyboard_in(f"{VIEW_CAPTION}: {will.words}")
             for key in ("Down", "Down", "Up"):
                 since = session.reader.mark()
                 session.press(key)
                 moved = session.wait(f"the caret moved by {key}",
                                      lambda h: h.type == "object:text-caret-moved" and h.id == focused.id,
                                      since)
-                lines.append((moved.read.get("line") or "").rstrip("\n"))
-            at = page_lines.index(lines[0]) if lines[0] in page_lines else None
-            want = page_lines[at:at + 3] if at is not None else []
-            results.check(names[3], lines[1:3] == want[1:3],
-                          f"heard {lines[:3]}, the page's lines there being {want}")
-            results.check(names[4], lines[3] == lines[1], f"heard {lines[3]!r} after {lines[2]!r}")
+                heard.append((page["text"].count("\n", 0, moved.detail1),
+                              (moved.read.get("line") or "").rstrip("\n")))
+            wanted = [(n, page_lines[n] if n < len(page_lines) else None) for n in (line + 1, line + 2, line + 1)]
+            results.check(names[3], heard[:2] == wanted[:2],
+                          f"from line {line + 1}, Down, Down heard lines {heard[:2]}, not {wanted[:2]}")
+            results.check(names[4], heard[2] == wanted[2], f"Up heard {heard[2]}, not {wanted[2]}")
         else:
             results.abandon(names[3:], "no page took the keyboard with a caret "
                             f"(the focus went to [{focused.role}] {focused.name!r})")
