@@ -212,6 +212,7 @@ class Session:
         self.pid = None
         self.others = set()  # processes the program started, as the bus showed them
         self.focus = None  # the last focus event the program gave
+        self.window = None  # the data-entry window open, by its place on the bus
 
     # -- hearing -----------------------------------------------------------
 
@@ -322,7 +323,7 @@ class Session:
                 return self.focus
             since = self.reader.mark()
             self.press("shift+Tab" if backwards else "Tab")
-            self.next_focus(f"the control after {self.focus.name!r}", since)
+            self.next_focus(f"the control after {self.focus.name if self.focus else None!r}", since)
         raise Failed(f"Tab never reached {name!r}")
 
     def type_into(self, name, text):
@@ -435,6 +436,9 @@ def enter_view(session, will):
 
 def back_to(session, will):
     """Back to the data-entry window, as a person switching windows does."""
+    keyboard = desktop.keyboard_window()
+    if keyboard and keyboard[1] == session.pid and keyboard[2] == will.caption:
+        return
     window = desktop.windows_named(will.caption, session.pid)
     if not window:
         raise Failed(f"no window {will.caption!r} to go back to")
