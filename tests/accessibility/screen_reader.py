@@ -130,15 +130,11 @@ class Heard:
         self.description = safe(lambda: source.description, "") or ""
         self.states = states_of(source)
         self.pid = safe(source.get_process_id)
-        self.detail1 = event.detail1
-        self.detail2 = event.detail2
-        self.data = event.any_data if isinstance(event.any_data, (str, int)) else None
-        self.child = event.any_data if self.type.startswith("object:children-changed") else None
+        self.detail1 = event.detail1  # a caret event's offset
         window = window_of(source)
         self.window = ident(window) if window is not None else None
         self.window_name = safe(lambda: window.name, "") if window is not None else ""
         self.window_role = safe(window.getRoleName, "") if window is not None else ""
-        self.time = time.monotonic()
         # What particular checks read too, at this same moment.
         self.read = {}
         for wants, probe in probes:
