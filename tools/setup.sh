@@ -38,6 +38,11 @@ packages=(
     # Wayland: Qt's plugin for it, and a compositor that runs without a screen
     # for the window tests
     qt6-wayland weston
+    # the accessibility test listens to the program as a screen reader does:
+    # a private D-Bus session bus (dbus-daemon, dbus-send), the AT-SPI bus
+    # launcher and registry, and Debian's Python bindings for the bus, which
+    # only Debian's own python3 loads
+    dbus-daemon dbus-bin at-spi2-core python3 python3-pyatspi gir1.2-atspi-2.0
     # packaging and checking the desktop entry and metadata
     dpkg-dev desktop-file-utils appstream
 )
