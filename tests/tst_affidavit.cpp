@@ -197,6 +197,7 @@ class tst_Affidavit : public QObject {
 private slots:
     void affidavitOnPaper_data();
     void affidavitOnPaper();
+    void aPaperTooShortForItsPagesIsToldBeforePrinting();
     void everyPageIsOnTheGrid_data();
     void everyPageIsOnTheGrid();
     void formIsLaidOut_data();
@@ -300,6 +301,29 @@ void tst_Affidavit::affidavitOnPaper()
                                                             particulars[Particular::SigningMonth],
                                                             particulars[Particular::SigningYear])),
              qPrintable(all));
+}
+
+void tst_Affidavit::aPaperTooShortForItsPagesIsToldBeforePrinting()
+{
+    // GIVEN Letter inside margins of an inch and a half top and bottom, too
+    // short for a page of the affidavit even with its lines set closest
+    const QString file = m_dir.filePath(u"too-short.pdf"_s);
+    QtPrinterPort port = QtPrinterPort::forPdf(
+        file, {QPageSize(QPageSize::Letter), QPageLayout::Portrait, QMarginsF(18, 108, 18, 108)});
+    FakeDesktop desktop;
+    FixedReferenceFont font;
+
+    const PrintOutcome outcome
+        = PrintRun(port, desktop.pointer, desktop.messages, font)
+              .print(affidavitDocument(WillType::HusbandSimple), sampleParticulars());
+
+    // THEN the user is told why, as for a will, and nothing is printed
+    QCOMPARE(outcome, PrintOutcome::PrinterFailed);
+    QCOMPARE(desktop.messages.shown.size(), 1);
+    QVERIFY2(desktop.messages.shown.first().prompt.contains(
+                 u"of the page's %1 lines"_s.arg(affidavitPageLines)),
+             qPrintable(desktop.messages.shown.first().prompt));
+    QVERIFY(!QFile::exists(file));
 }
 
 void tst_Affidavit::everyPageIsOnTheGrid_data()
