@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Regenerate assets/affid.doc (Word 97 .doc) from the editable source
 # assets/affidavit/affidavit.fodt (Flat ODF text) with LibreOffice.
+# The program prints the affidavit from that same source, built into it: run
+# this after every change of the form's words, so that the delivered form
+# says what the program prints (the affidavit test reads both).
 #
 # Usage: tools/make_affidavit.sh        (from any directory)
 #
