@@ -9,6 +9,7 @@
 #include "recording_printer.h"
 #include "sample_particulars.h"
 #include "will_documents.h"
+#include "word_processor_text.h"
 
 #include <QFile>
 #include <QProcess>
@@ -561,23 +562,12 @@ void tst_Affidavit::aTextThatIsNoFormIsRefused()
 
 void tst_Affidavit::theDeliveredFormSaysWhatTheProgramPrints()
 {
-    // GIVEN the delivered form as the word processor reads it, with a home
-    // and a profile of its own
-    QTemporaryDir home;
-    QProcess office;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"HOME"_s, home.path());
-    office.setProcessEnvironment(environment);
-    // In UTF-8 whatever the locale, so that the quotes survive.
-    office.start(u"soffice"_s,
-                 {u"-env:UserInstallation=file://"_s + home.filePath(u"profile"_s), u"--headless"_s,
-                  u"--norestore"_s, u"--convert-to"_s, u"txt:Text (encoded):UTF8"_s, u"--outdir"_s,
-                  home.path(), QStringLiteral(QUILLMERE_SOURCE_DIR "/assets/affid.doc")});
-    QVERIFY2(office.waitForFinished(180000), "the word processor did not finish");
-    QFile converted(home.filePath(u"affid.txt"_s));
-    QVERIFY2(converted.open(QIODevice::ReadOnly),
-             qPrintable(QString::fromLocal8Bit(office.readAllStandardError())));
-    const QString delivered = normalized(QString::fromUtf8(converted.readAll()).remove(u'\uFEFF'));
+    // GIVEN the delivered form as the word processor reads it
+    QString why;
+    const QString read
+        = wordProcessorText(QStringLiteral(QUILLMERE_SOURCE_DIR "/assets/affid.doc"), &why);
+    QVERIFY2(!read.isEmpty(), qPrintable(why));
+    const QString delivered = normalized(read);
 
     // THEN it says, word for word and in order, the paragraphs the program
     // reads from the source and prints, each blank as a blank

@@ -5,6 +5,7 @@
 #include "qt_desktop.h"
 #include "will_particulars_model.h"
 #include "will_windows.h"
+#include "word_processor_text.h"
 
 #include "help_viewer.h"
 
@@ -193,27 +194,8 @@ void tst_DeliveredFiles::theAffidavitOpensInTheWordProcessor()
 
     // The word processor itself reads the document, with a profile of its own;
     // it is slow to start, so every row reads the text it made once.
-    static const QString affidavit = [] {
-        QTemporaryDir home;
-        QProcess office;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"HOME"_s, home.path());
-        office.setProcessEnvironment(environment);
-        office.start(u"soffice"_s,
-                     // In UTF-8 whatever the locale: plain "txt" writes the
-                     // locale's own encoding, and a C locale loses the quotes.
-                     {u"--headless"_s, u"--convert-to"_s, u"txt:Text (encoded):UTF8"_s,
-                      u"--outdir"_s, home.path(),
-                      QStringLiteral(QUILLMERE_PROGRAM_DIR "/affid.doc")});
-        if (!office.waitForFinished(180000))
-            return QString();
-        QFile text(home.filePath(u"affid.txt"_s));
-        if (!text.open(QIODevice::ReadOnly)) {
-            qWarning("%s", qPrintable(QString::fromLocal8Bit(office.readAllStandardError())));
-            return QString();
-        }
-        return QString::fromUtf8(text.readAll()).simplified();
-    }();
+    static const QString affidavit
+        = wordProcessorText(QStringLiteral(QUILLMERE_PROGRAM_DIR "/affid.doc")).simplified();
     QVERIFY2(!affidavit.isEmpty(), "the word processor did not read affid.doc");
     QVERIFY2(affidavit.contains(phrase), qPrintable(phrase));
 }
@@ -433,8 +415,7 @@ void tst_DeliveredFiles::theHelpViewerShowsTheHelp_data()
     QTest::newRow("stepchildren not adopted to a lawyer")
         << u"These wills leave out stepchildren who were not adopted"_s << true;
     QTest::newRow("a stepchild takes nothing under the children wills")
-        << u"A stepchild you have not adopted is not one of your children under the will"_s
-        << true;
+        << u"A stepchild you have not adopted is not one of your children under the will"_s << true;
     QTest::newRow("a single person with a parent alive asked whom to leave to")
         << u"Whom do you want to inherit from you? While a parent of yours is alive"_s << true;
     QTest::newRow("parents will with a parent alive")
