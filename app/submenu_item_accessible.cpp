@@ -1,6 +1,7 @@
 #include "submenu_item_accessible.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -115,13 +116,8 @@ QString SubmenuItemAccessible::text(QAccessible::Text kind) const
     }
     case QAccessible::Description:
         return u"Opens a menu"_s;
-    case QAccessible::Accelerator: {
-        const QString &caption = m_action->text();
-        const qsizetype at = caption.indexOf(u'&');
-        if (at >= 0 && at + 1 < caption.size() && caption.at(at + 1) != u'&')
-            return u"Alt+"_s + caption.at(at + 1).toUpper();
-        return {};
-    }
+    case QAccessible::Accelerator:
+        return QKeySequence::mnemonic(m_action->text()).toString(QKeySequence::NativeText);
     default:
         return {};
     }

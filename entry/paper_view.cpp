@@ -679,10 +679,10 @@ void PaperView::keyboardToPage()
         return sight.intersects(
             QRect(page->mapTo(m_scroll->viewport(), caret.topLeft()), caret.size()));
     };
-    if (const auto *focused = qobject_cast<const PaperPage *>(focusWidget());
+    if (auto *focused = qobject_cast<PaperPage *>(focusWidget());
         focused != nullptr && inSight(focused)) {
         if (!focused->hasFocus())
-            const_cast<PaperPage *>(focused)->setFocus(Qt::OtherFocusReason);
+            focused->setFocus(Qt::OtherFocusReason);
         return;
     }
     const QList<PaperPage *> &pages = m_pages->pageObjects();

@@ -58,6 +58,9 @@ private:
     /// Writes into a directory a program that writes its process id to "pid"
     /// there and ends once a file "go" appears beside it; its path.
     QString placeWaiter(const QString &directory);
+    /// The process number the waiter placed in the directory writes once it
+    /// runs, or 0 where it wrote none within 30 seconds.
+    pid_t waiterPid(const QString &directory);
 
     QTemporaryDir m_dir;
     QString m_recorder;
@@ -161,6 +164,17 @@ QStringList tst_QtDesktop::recordedLines(const QString &directory)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+pid_t tst_QtDesktop::waiterPid(const QString &directory)
+{
+    const QString pidFile = QDir(directory).filePath(u"pid"_s);
+    if (!QTest::qWaitFor([&] { return QFile::exists(pidFile); }, 30000))
+        return 0;
+    QFile written(pidFile);
+    if (!written.open(QIODevice::ReadOnly))
+        return 0;
+    return written.readAll().trimmed().toInt();
 }
 
 QString tst_QtDesktop::placeWaiter(const QString &directory)
@@ -416,11 +430,7 @@ void tst_QtDesktop::aWatchedProgramIsToldOnceWhenItEnds()
         // nor while the program runs: it has started, and waits,
         // however long the start took (the process started in between, to
         // leave the program detached, ended long ago)
-        const QString pidFile = dir.filePath(u"pid"_s);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), 30000);
-        QFile written(pidFile);
-        QVERIFY(written.open(QIODevice::ReadOnly));
-        const pid_t pid = written.readAll().trimmed().toInt();
+        const pid_t pid = waiterPid(dir.path());
         QVERIFY(pid > 0);
         QVERIFY(!hasEnded(pid));
         QCOMPARE(ended, 0);
@@ -449,11 +459,7 @@ void tst_QtDesktop::aWatchGoesWithTheObjectItTells()
     // GIVEN a watched program that runs
     launcher.launchAndWatch(u"waiter.exe"_s, NormalWindowWithFocus, context.get(),
                             [&ended] { ++ended; });
-    const QString pidFile = dir.filePath(u"pid"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile), 30000);
-    QFile written(pidFile);
-    QVERIFY(written.open(QIODevice::ReadOnly));
-    const pid_t pid = written.readAll().trimmed().toInt();
+    const pid_t pid = waiterPid(dir.path());
     QVERIFY(pid > 0);
     QCOMPARE(processDescriptorsOpen(), descriptorsBefore + 1);
 
