@@ -1,6 +1,7 @@
 #pragma once
 
 #include "affidavit_form.h"
+#include "printed_matter.h"
 #include "will_document.h"
 #include "will_type.h"
 
@@ -8,6 +9,9 @@
 
 /// The title the print system shows for an affidavit's job: never a name from it.
 inline constexpr QStringView affidavitJobTitle = u"Affidavit of Execution";
+
+/// The affidavit, as the words about its printing name it.
+inline constexpr PrintedMatter affidavitMatter{u"affidavit", u"an", affidavitJobTitle};
 
 /// The columns of the grid the affidavit is laid out on, the will's own
 /// (QtPrinterPort::willColumns): no line of it ends past this column but a

@@ -26,6 +26,11 @@ DataEntryKeys::DataEntryKeys(QWidget *window, const std::array<QWidget *, partic
     m_withdraw->setEnabled(false);
     connect(m_withdraw, &QShortcut::activated, this, &DataEntryKeys::withdrawRequested);
 
+    // Ctrl+Shift+A prints the affidavit for the will, from any control.
+    auto *affidavit = new QShortcut(QKeySequence(affidavitKey), window);
+    affidavit->setContext(Qt::WindowShortcut);
+    connect(affidavit, &QShortcut::activated, this, &DataEntryKeys::affidavitRequested);
+
     if (withView) {
         auto *view = new QShortcut(QKeySequence(Qt::Key_F2), window);
         view->setContext(Qt::WindowShortcut);
@@ -43,6 +48,11 @@ bool DataEntryKeys::eventFilter(QObject *watched, QEvent *event)
 {
     // Enter presses a focused Print or Cancel, as Space does, and moves from
     // an entry box to the next control, as Tab does.
+    // A box that would take Ctrl+Shift+A for itself (to clear its
+    // selection, on some desktops) leaves it to the affidavit.
+    if (event->type() == QEvent::ShortcutOverride
+        && static_cast<QKeyEvent *>(event)->keyCombination() == affidavitKey)
+        return true;
     if (event->type() == QEvent::KeyPress) {
         const auto *keyEvent = static_cast<QKeyEvent *>(event);
         // Alt with a key that no control of the window answers to is a

@@ -2,6 +2,7 @@
 
 #include "will_particulars.h"
 
+#include <QKeyCombination>
 #include <QList>
 #include <QObject>
 
@@ -10,11 +11,15 @@
 class QShortcut;
 class QWidget;
 
+/// The key that prints the affidavit for the will, in a data-entry window
+/// and its view: no control of either answers it.
+inline constexpr QKeyCombination affidavitKey(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_A);
+
 /// The keys of a data-entry window that no one control answers: Enter
 /// presses a focused Print or Cancel and moves on from a box as Tab does, Alt
 /// with a key no control answers types nothing, Escape cancels, Alt+W
-/// withdraws the will that waits at the printer, and F2 opens and closes the
-/// view of the will.
+/// withdraws the will that waits at the printer, Ctrl+Shift+A prints the
+/// affidavit for the will, and F2 opens and closes the view of the will.
 class DataEntryKeys : public QObject {
     Q_OBJECT
 
@@ -36,6 +41,7 @@ public:
 signals:
     void withdrawRequested();
     void viewRequested();
+    void affidavitRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -173,6 +173,12 @@ DataEntryWindow::DataEntryWindow(const WillTypeRow &row, WillParticularsModel &p
             m_printing->withdraw();
     });
     connect(m_keys, &DataEntryKeys::viewRequested, this, &DataEntryWindow::toggleView);
+    connect(m_keys, &DataEntryKeys::affidavitRequested, this, &DataEntryWindow::printAffidavit);
+}
+
+QString DataEntryWindow::waitingNoteOf(const PrintedMatter &matter)
+{
+    return u"%1 is waiting at the printer: Withdraw (Alt+W)"_s.arg(matter.aAtStart());
 }
 
 DataEntryWindow::~DataEntryWindow() { delete m_view.data(); }
@@ -211,12 +217,15 @@ void DataEntryWindow::toggleView()
     const bool withTheWindow = !m_viewPlaced;
     m_viewPlaced = true;
     m_view = new PaperView(m_row, m_particulars, *m_paper, *this, this);
-    if (m_willWaits)
-        m_view->setWaiting(waitingNote.toString());
+    if (m_willWaits && m_printing)
+        m_view->setWaiting(waitingNoteOf(m_printing->matter()));
+    m_view->setAffidavitEnabled(m_print->isEnabled());
     m_view->placeBeside(withTheWindow);
     m_view->follow(focusedParticular());
     m_view->setCarried(m_carried.particulars());
     connect(m_view, &PaperView::startAfreshRequested, this, &DataEntryWindow::startAfresh);
+    connect(m_view, &PaperView::affidavitRequested, this, &DataEntryWindow::printAffidavit);
+    connect(m_view, &PaperView::signingHelpRequested, this, &DataEntryWindow::openSigningHelp);
     // Alt+W in the view withdraws the waiting will, as it does here.
     connect(m_view, &PaperView::withdrawRequested, this, [this] {
         if (m_keys->withdrawEnabled() && m_printing)
@@ -565,6 +574,8 @@ void DataEntryWindow::disablePrint()
     m_print->setEnabled(false);
     if (m_row.holder == ButtonHolder::Panels)
         colour(m_print, Qt::black, {});
+    if (m_view)
+        m_view->setAffidavitEnabled(false);
 }
 
 void DataEntryWindow::showParticular(Particular particular)
@@ -628,6 +639,8 @@ void DataEntryWindow::enablePrint()
     m_print->setEnabled(true);
     if (m_row.holder == ButtonHolder::Panels)
         colour(m_print, darkGreen, {});
+    if (m_view)
+        m_view->setAffidavitEnabled(true);
 }
 
 void DataEntryWindow::print()
@@ -642,17 +655,44 @@ void DataEntryWindow::print()
     }
     if (!m_carried.confirm())
         return;
-    startPrinting(false);
+    startPrinting(Printing::Will);
 }
 
-void DataEntryWindow::setWillWaits(bool waits)
+void DataEntryWindow::printAffidavit()
+{
+    // Offered only where Print is, so that it too is never offered only to
+    // refuse a blank; the will's own checks follow at the printing.
+    if (!m_print->isEnabled())
+        return;
+    // One printing at a time from a window: a press while one is under way
+    // brings back the window that follows it.
+    if (m_printing) {
+        m_printing->showProgress();
+        return;
+    }
+    if (!m_carried.confirm())
+        return;
+    startPrinting(Printing::Affidavit);
+}
+
+void DataEntryWindow::openSigningHelp()
+{
+    // A help that cannot start is told, and what is typed stays.
+    try {
+        m_desktop.launcher.launch(signingHelpCommand.toString(), NormalWindowWithFocus);
+    } catch (const Failure &failure) {
+        m_messages.show(failure.message(), MessageStyle::OkExclamation, windowTitle());
+    }
+}
+
+void DataEntryWindow::setWillWaits(bool waits, const PrintedMatter &matter)
 {
     m_willWaits = waits;
     m_keys->setWithdrawEnabled(waits);
     if (m_view)
-        m_view->setWaiting(waits ? waitingNote.toString() : QString());
+        m_view->setWaiting(waits ? waitingNoteOf(matter) : QString());
     if (waits) {
-        m_help->setPlainText(waitingNote.toString());
+        m_help->setPlainText(waitingNoteOf(matter));
         m_help->show();
         return;
     }
@@ -672,11 +712,14 @@ void DataEntryWindow::closeEvent(QCloseEvent *event)
     if (m_printing) {
         m_closing = true;
         const QString printer = m_printing->printerName();
+        const PrintedMatter matter = m_printing->matter();
         const int answer = m_messages.show(
-            u"A will from this window has gone to the printer%1 and has not been printed.\n\n"
+            u"%1 from this window has gone to the printer%2 and has not been printed.\n\n"
             u"Yes withdraws it from the printer. No leaves it to print when the printer "
-            u"answers."_s.arg(printer.isEmpty() ? QString() : u" \"%1\""_s.arg(printer)),
-            MessageStyle::YesNoQuestionNoDefault, withdrawOnCloseTitle.toString());
+            u"answers."_s.arg(matter.aAtStart(),
+                              printer.isEmpty() ? QString() : u" \"%1\""_s.arg(printer)),
+            MessageStyle::YesNoQuestionNoDefault,
+            u"Withdraw The Waiting %1?"_s.arg(matter.title()));
         if (m_printing && answer == MessageAnswer::Yes) {
             // The printing says how the withdrawal went, and that the will
             // printed if it did so first.
@@ -690,9 +733,11 @@ void DataEntryWindow::closeEvent(QCloseEvent *event)
             // The will printed while the question was open: a will that has
             // printed is never closed on in silence.
             m_messages.show(answer == MessageAnswer::Yes
-                                ? WillPrinting::printedBeforeWithdrawalNote.toString()
-                                : printedNote.toString(),
-                            MessageStyle::OkExclamation, withdrawOnCloseTitle.toString());
+                                ? m_endedMatter.theAtStart()
+                                    + u" was printed before it could be withdrawn."_s
+                                : m_endedMatter.theAtStart() + u" has been printed."_s,
+                            MessageStyle::OkExclamation,
+                            u"Withdraw The Waiting %1?"_s.arg(matter.title()));
         }
         m_endedWhileClosing.reset();
         m_closing = false;
@@ -700,24 +745,36 @@ void DataEntryWindow::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-void DataEntryWindow::startPrinting(bool anotherCopy)
+void DataEntryWindow::startPrinting(Printing printing)
 {
-    // A copy is the very will that printed, whatever has been typed since.
-    m_printing = anotherCopy ? m_printer.printCopy(m_printedDocument, this)
-                             : m_printer.printWill(m_row.type, *this, this);
-    connect(m_printing, &WillPrinting::waitingChanged, this, &DataEntryWindow::setWillWaits);
-    connect(m_printing, &WillPrinting::finished, this, [this, anotherCopy](PrintOutcome outcome) {
-        if (!anotherCopy)
+    switch (printing) {
+    case Printing::Will:
+        m_printing = m_printer.printWill(m_row.type, *this, this);
+        break;
+    case Printing::Copy:
+        // A copy is the very will that printed, whatever has been typed since.
+        m_printing = m_printer.printCopy(m_printedDocument, this);
+        break;
+    case Printing::Affidavit:
+        m_printing = m_printer.printAffidavit(m_row.type, *this, this);
+        break;
+    }
+    connect(m_printing, &WillPrinting::waitingChanged, this,
+            [this, matter = m_printing->matter()](bool waits) { setWillWaits(waits, matter); });
+    connect(m_printing, &WillPrinting::finished, this, [this, printing](PrintOutcome outcome) {
+        // Copies are of the will, never of its affidavit.
+        if (printing == Printing::Will)
             m_printedDocument = m_printing->document();
         const std::optional<Particular> toMend = m_printing->toMend();
+        m_endedMatter = m_printing->matter();
         m_printing = nullptr;
-        printed(outcome, anotherCopy);
+        printed(outcome, printing);
         if (outcome == PrintOutcome::Refused && toMend)
             goToMend(*toMend);
     });
 }
 
-void DataEntryWindow::printed(PrintOutcome outcome, bool anotherCopy)
+void DataEntryWindow::printed(PrintOutcome outcome, Printing printing)
 {
     // A window being closed offers no copy; it says, once its question is
     // answered, how a printing that ended meanwhile went.
@@ -728,7 +785,15 @@ void DataEntryWindow::printed(PrintOutcome outcome, bool anotherCopy)
     // The copy asked for ends the print flow, said once it has printed as
     // the will was; the window stays open. A copy that failed, or may not
     // have printed, has been told of by its printing.
-    if (anotherCopy) {
+    // The affidavit printed is said so, and the window stays open for the
+    // will; one that failed has been told of by its printing.
+    if (printing == Printing::Affidavit) {
+        if (outcome == PrintOutcome::Printed)
+            m_messages.show(affidavitPrintedNote.toString(), MessageStyle::OkInformation,
+                            affidavitTitle.toString());
+        return;
+    }
+    if (printing == Printing::Copy) {
         if (outcome == PrintOutcome::Printed)
             m_messages.show(copyPrintedNote.toString(), MessageStyle::OkInformation,
                             copiesTitle.toString());
@@ -760,7 +825,7 @@ void DataEntryWindow::printed(PrintOutcome outcome, bool anotherCopy)
         close();
         return;
     }
-    startPrinting(true);
+    startPrinting(Printing::Copy);
     // The keyboard comes back to this window, wherever the question left it.
     activateWindow();
     raise();

@@ -3,6 +3,7 @@
 #include "carried_particulars.h"
 #include "desktop_services.h"
 #include "print_run.h"
+#include "printed_matter.h"
 #include "will_type_catalogue.h"
 #include "window_messages.h"
 
@@ -42,10 +43,15 @@ public:
     static constexpr QStringView startAfreshPrompt
         = u"Empty every box in every open window, to start another will? What you typed "
           u"will be forgotten.";
+    /// Said once the print server reports the affidavit for the will printed.
+    static constexpr QStringView affidavitPrintedNote = u"The affidavit has been printed.";
+    static constexpr QStringView affidavitTitle = u"Affidavit of Execution";
     /// The help line and the view say it while a will of the window waits at
     /// the printer.
     static constexpr QStringView waitingNote
         = u"A will is waiting at the printer: Withdraw (Alt+W)";
+    /// The same of whatever of the window's waits there: a will, an affidavit.
+    static QString waitingNoteOf(const PrintedMatter &matter);
     /// Asked when the window closes with a will of it still at the printer.
     static constexpr QStringView withdrawOnCloseTitle = u"Withdraw The Waiting Will?";
     /// Asked at Print while a box still holds what was typed for another will.
@@ -62,6 +68,12 @@ public:
     PaperView *paperView() const;
     /// Opens the view of the will beside the window, or closes it.
     void toggleView();
+    /// Prints the affidavit of execution for the will as it is typed now,
+    /// as Print prints the will: offered only while Print is, after the same
+    /// refusals and questions. No copy of it is offered.
+    void printAffidavit();
+    /// The help opened at its section on signing the will and the affidavit.
+    static constexpr QStringView signingHelpCommand = u"Winhelp.exe QMR95HLP.hlp signing";
 
     QString referenceFontName() const override;
     double referenceFontSize() const override;
@@ -98,11 +110,14 @@ private:
     void applyPrintRule();
     void enablePrint();
     void print();
-    void startPrinting(bool anotherCopy);
-    void printed(PrintOutcome outcome, bool anotherCopy);
+    /// What one press prints.
+    enum class Printing { Will, Copy, Affidavit };
+    void startPrinting(Printing printing);
+    void printed(PrintOutcome outcome, Printing printing);
     /// Gives the keyboard to the box of a particular Print refused.
     void goToMend(Particular particular);
-    void setWillWaits(bool waits);
+    void setWillWaits(bool waits, const PrintedMatter &matter);
+    void openSigningHelp();
 
     const WillTypeRow &m_row;
     WillParticularsModel &m_particulars;
@@ -112,8 +127,10 @@ private:
     QPointer<WillPrinting> m_printing; ///< the printing under way, if any
     bool m_willWaits = false; ///< its will waits at the printer
     bool m_closing = false; ///< asking about, or withdrawing, the will as the window closes
-    /// How the printing ended while the window asked about it on closing.
+    /// How the printing ended while the window asked about it on closing, and
+    /// what it printed.
     std::optional<PrintOutcome> m_endedWhileClosing;
+    PrintedMatter m_endedMatter = willMatter;
     DataEntryKeys *m_keys = nullptr;
     QByteArray m_printedDocument; ///< the will as the last printing sent it, for its copies
     PaperSource *m_paper;

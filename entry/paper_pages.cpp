@@ -266,6 +266,12 @@ void PaperPages::setWill(const PaperLayout &layout, const QList<PaperMark> &mark
     relayout();
 }
 
+void PaperPages::setDocumentName(const QString &name)
+{
+    m_documentName = name;
+    relayout();
+}
+
 void PaperPages::setScale(double scale)
 {
     m_scale = scale;
@@ -554,7 +560,10 @@ void PaperPages::relayout()
     for (qsizetype i = 0; i < placedPages.size(); ++i) {
         PaperPage *page = m_accessible.at(i);
         page->setGeometry(placedPages.at(i).toAlignedRect());
-        page->setAccessibleName(u"Page %1 of %2"_s.arg(i + 1).arg(placedPages.size()));
+        page->setAccessibleName(
+            m_documentName.isEmpty()
+                ? u"Page %1 of %2"_s.arg(i + 1).arg(placedPages.size())
+                : u"%1, page %2 of %3"_s.arg(m_documentName).arg(i + 1).arg(placedPages.size()));
         QStringList lines;
         for (const PaperLine &line : m_layout.pages.at(i))
             lines << line.text;

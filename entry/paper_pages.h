@@ -30,6 +30,9 @@ public:
     /// printable area starts at origin, and its marks.
     void setWill(const PaperLayout &layout, const QList<PaperMark> &marks, QSizeF paper,
                  QPointF origin);
+    /// What the pages are of, as their names begin ("Affidavit, page 1 of
+    /// 2"); nothing for the will's own ("Page 1 of 3").
+    void setDocumentName(const QString &name);
     /// Screen pixels for one of the layout's dots.
     void setScale(double scale);
     double scale() const { return m_scale; }
@@ -97,6 +100,7 @@ private:
     void paintMarks(QPainter &painter, int page);
 
     PaperLayout m_layout;
+    QString m_documentName;
     QList<PaperMark> m_marks;
     QSizeF m_paper; ///< in dots
     QPointF m_origin; ///< of the printable area, in dots

@@ -1,5 +1,7 @@
 #include "paper_view.h"
 
+#include "affidavit_document.h"
+#include "data_entry_keys.h"
 #include "default_paper.h"
 #include "paper_page.h"
 #include "paper_pages.h"
@@ -9,6 +11,7 @@
 #include "window_messages.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QHash>
@@ -88,6 +91,8 @@ PaperView::PaperView(const WillTypeRow &row, const WillParticularsModel &particu
     , m_referenceFont(referenceFont)
     , m_entryWindow(entryWindow)
     , m_document(willDocument(row.type))
+    , m_printAffidavit(new QToolButton(this))
+    , m_affidavitKey(new QShortcut(QKeySequence(affidavitKey), this))
     , m_scroll(new QScrollArea(this))
     , m_pages(new PaperPages)
     , m_notes(new QLabel(this))
@@ -99,7 +104,7 @@ PaperView::PaperView(const WillTypeRow &row, const WillParticularsModel &particu
     setWindowFlags(Qt::Window);
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_ShowWithoutActivating);
-    setWindowTitle(captionStart.toString() + u": "_s + willTypeInWords(row.type));
+    updateCaption();
     setFocusPolicy(Qt::ClickFocus);
 
     auto *readable = new QToolButton(this);
@@ -123,7 +128,47 @@ PaperView::PaperView(const WillTypeRow &row, const WillParticularsModel &particu
     tools->addWidget(fitWidth);
     tools->addWidget(fitPage);
     tools->addWidget(actual);
+    tools->addSpacing(fontMetrics().averageCharWidth() * 2);
+    // The will's pages, or the affidavit's for it, painted as they print.
+    auto *willButton = new QToolButton(this);
+    willButton->setObjectName(u"showWill"_s);
+    willButton->setText(u"Wi&ll"_s);
+    willButton->setToolTip(u"Show the will as it will print (Alt+L)"_s);
+    auto *affidavitButton = new QToolButton(this);
+    affidavitButton->setObjectName(u"showAffidavit"_s);
+    affidavitButton->setText(u"Affida&vit"_s);
+    affidavitButton->setToolTip(
+        u"Show the affidavit of execution for this will as it will print (Alt+V)"_s);
+    auto *shown = new QButtonGroup(this);
+    for (QToolButton *button : {willButton, affidavitButton}) {
+        button->setCheckable(true);
+        button->setFocusPolicy(Qt::NoFocus);
+        shown->addButton(button);
+        tools->addWidget(button);
+    }
+    willButton->setChecked(true);
+    connect(willButton, &QToolButton::toggled, this, [this](bool on) { showAffidavit(!on); });
     tools->addStretch();
+    // The affidavit for this will, printed as Print prints the will.
+    m_printAffidavit->setObjectName(u"printAffidavit"_s);
+    m_printAffidavit->setText(u"Print Affidavit"_s);
+    m_printAffidavit->setToolTip(
+        u"Print the affidavit of execution for this will, for the witnesses to swear before a "
+        u"notary (Ctrl+Shift+A)"_s);
+    m_printAffidavit->setFocusPolicy(Qt::NoFocus);
+    m_printAffidavit->setEnabled(false);
+    connect(m_printAffidavit, &QToolButton::clicked, this, &PaperView::affidavitRequested);
+    tools->addWidget(m_printAffidavit);
+    m_affidavitKey->setContext(Qt::WindowShortcut);
+    m_affidavitKey->setEnabled(false);
+    connect(m_affidavitKey, &QShortcut::activated, this, &PaperView::affidavitRequested);
+    auto *signing = new QToolButton(this);
+    signing->setObjectName(u"signingHelp"_s);
+    signing->setText(u"How To &Sign"_s);
+    signing->setToolTip(u"Open the help at Signing the will and the affidavit (Alt+S)"_s);
+    signing->setFocusPolicy(Qt::NoFocus);
+    connect(signing, &QToolButton::clicked, this, &PaperView::signingHelpRequested);
+    tools->addWidget(signing);
     // Empties the shared record, after a question, for the next will.
     auto *afresh = new QToolButton(this);
     afresh->setObjectName(u"startAfresh"_s);
@@ -186,6 +231,52 @@ PaperView::PaperView(const WillTypeRow &row, const WillParticularsModel &particu
     paper.find();
 }
 
+void PaperView::setAffidavitEnabled(bool enabled)
+{
+    m_printAffidavit->setEnabled(enabled);
+    m_affidavitKey->setEnabled(enabled);
+}
+
+void PaperView::showAffidavit(bool affidavit)
+{
+    if (m_showsAffidavit == affidavit)
+        return;
+    m_showsAffidavit = affidavit;
+    if (auto *button = findChild<QToolButton *>(affidavit ? u"showAffidavit"_s : u"showWill"_s))
+        button->setChecked(true);
+    m_document = affidavit ? affidavitDocument(m_row.type) : willDocument(m_row.type);
+    m_pages->setDocumentName(affidavit ? u"Affidavit"_s : QString());
+    updateCaption();
+    relayout();
+    showPage(0);
+}
+
+void PaperView::updateCaption()
+{
+    QString caption = captionStart.toString() + u": "_s + willTypeInWords(m_row.type);
+    if (m_showsAffidavit)
+        caption += u", "_s + affidavitJobTitle.toString();
+    setWindowTitle(caption);
+}
+
+QStringList PaperView::willsRefusals(const WillParticulars &particulars) const
+{
+    // Print's own checks, every question answered Yes to hear the next.
+    class Heard final : public MessageBox {
+    public:
+        QStringList words;
+        int show(const QString &text, int, const QString &) override
+        {
+            for (const QString &one : text.split(u"\n\n"_s))
+                if (!words.contains(one))
+                    words << one;
+            return MessageAnswer::Yes;
+        }
+    } heard;
+    PrintRun::vet(willDocument(m_row.type), particulars, heard);
+    return heard.words;
+}
+
 void PaperView::relayout()
 {
     if (!m_paperKnown || m_layoutDue)
@@ -218,6 +309,8 @@ void PaperView::layOut()
     // What Print would send, laid out as the printer port lays it out, with
     // nothing refused: the view shows what Print would refuse, marked.
     QtPrinterPort port = QtPrinterPort::forView(m_page);
+    if (m_showsAffidavit)
+        port.setMatter(affidavitMatter);
     m_composed = compose(m_document, particulars);
     try {
         class NoPointer final : public MousePointer {
@@ -242,7 +335,9 @@ void PaperView::layOut()
 
     // What Print would refuse or ask about, and what was carried over, also
     // in words under the pages.
-    QStringList notes;
+    // Under the affidavit, also what Print would refuse in the rest of the
+    // will: Print Affidavit refuses it too.
+    QStringList notes = m_showsAffidavit ? willsRefusals(particulars) : QStringList();
     for (const PaperMark &mark : std::as_const(m_marks)) {
         if (mark.kind != PaperMark::Kind::Blank && mark.kind != PaperMark::Kind::Condensed
             && !notes.contains(mark.words))
@@ -424,7 +519,8 @@ void PaperView::updateStatus()
 {
     if (!m_paperKnown)
         return;
-    QString status = u"Page %1 of %2"_s.arg(currentPage() + 1)
+    QString status = (m_showsAffidavit ? u"Affidavit, page %1 of %2"_s : u"Page %1 of %2"_s)
+                         .arg(currentPage() + 1)
                          .arg(std::max<qsizetype>(1, m_layout.pages.size()));
     if (!m_assumed.isEmpty())
         status += u"   \u2014   "_s + m_assumed;

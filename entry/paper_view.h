@@ -13,6 +13,9 @@ class PaperPages;
 class PaperSource;
 class QLabel;
 class QScrollArea;
+class QShortcut;
+class QToolButton;
+class WillParticulars;
 class ReferenceFontSource;
 class WillParticularsModel;
 
@@ -71,12 +74,22 @@ public:
     /// Says first in the status line what the view's data-entry window has
     /// waiting at the printer; an empty note says nothing.
     void setWaiting(const QString &note);
+    /// Print Affidavit, and its key, are offered while Print is.
+    void setAffidavitEnabled(bool enabled);
+    /// Shows the affidavit of execution for the will in place of the will,
+    /// or the will again.
+    void showAffidavit(bool affidavit);
+    bool showsAffidavit() const { return m_showsAffidavit; }
 
 signals:
     /// The person asked to empty every box and start a new will.
     void startAfreshRequested();
     /// Alt+W, which withdraws a will of the window waiting at the printer.
     void withdrawRequested();
+    /// Print Affidavit, or Ctrl+Shift+A.
+    void affidavitRequested();
+    /// How To Sign: the help on signing the will and the affidavit.
+    void signingHelpRequested();
 
 protected:
     bool event(QEvent *event) override;
@@ -94,6 +107,10 @@ private:
     void showPage(int page);
     void showFollowed();
     void updateStatus();
+    void updateCaption();
+    /// What Print would refuse or ask about in the will, in Print's words,
+    /// each once: under the affidavit's pages, which hold few of its boxes.
+    QStringList willsRefusals(const WillParticulars &particulars) const;
     /// Gives the keyboard to the page in sight, unless a page has it.
     void keyboardToPage();
     /// Puts the view's frame where it was placed, by the frame the window
@@ -110,7 +127,10 @@ private:
     const WillParticularsModel &m_particulars;
     const ReferenceFontSource &m_referenceFont;
     QPointer<QWidget> m_entryWindow;
-    WillDocument m_document;
+    WillDocument m_document; ///< what the view shows: the will, or its affidavit
+    bool m_showsAffidavit = false;
+    QToolButton *m_printAffidavit;
+    QShortcut *m_affidavitKey;
 
     bool m_paperKnown = false;
     bool m_layoutDue = false; ///< laid out as the view is first exposed

@@ -8,14 +8,15 @@
 
 using namespace Qt::StringLiterals;
 
-PrintProgressWindow::PrintProgressWindow(QWidget *over)
+PrintProgressWindow::PrintProgressWindow(QWidget *over, PrintedMatter matter)
     : QDialog(over)
+    , m_matter(matter)
     , m_text(new QLabel(this))
     , m_wait(new QPushButton(u"Wai&t"_s, this))
-    , m_withdraw(new QPushButton(u"&Withdraw The Will"_s, this))
+    , m_withdraw(new QPushButton(u"&Withdraw The "_s + matter.title(), this))
 {
     setObjectName(u"PrintProgress"_s);
-    setWindowTitle(caption.toString());
+    setWindowTitle(u"Printing The "_s + matter.title());
     // Over its window, but never in the way of typing in the others.
     setModal(false);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -52,7 +53,7 @@ void PrintProgressWindow::withdraw()
         return;
     m_wait->setEnabled(false);
     m_withdraw->setEnabled(false);
-    m_text->setText(u"Withdrawing the will from the printer\u2026"_s);
+    m_text->setText(u"Withdrawing %1 from the printer\u2026"_s.arg(m_matter.the()));
     emit withdrawRequested();
 }
 
@@ -100,16 +101,16 @@ void PrintProgressWindow::showStage(PrintJob::Stage stage, const QString &printe
     switch (stage) {
     case PrintJob::Stage::FindingPrinter:
     case PrintJob::Stage::Sending:
-        text = u"Sending the will to the printer\u2026"_s;
+        text = u"Sending %1 to the printer\u2026"_s.arg(m_matter.the());
         break;
     case PrintJob::Stage::Queued:
-        text = u"The will is waiting in the printer's queue\u2026"_s;
+        text = u"%1 is waiting in the printer's queue\u2026"_s.arg(m_matter.theAtStart());
         break;
     case PrintJob::Stage::Printing:
         // The print server has taken the job up; whether the printer has
         // begun it, it does not say: a printer that cannot be reached looks
         // the same for its first seconds.
-        text = u"The print server is passing the will to the printer\u2026"_s;
+        text = u"The print server is passing %1 to the printer\u2026"_s.arg(m_matter.the());
         break;
     case PrintJob::Stage::PrinterInTrouble:
         text = u"The printer does not answer: "_s + printerMessage;
@@ -117,8 +118,9 @@ void PrintProgressWindow::showStage(PrintJob::Stage stage, const QString &printe
     }
     if (!trouble && !printerMessage.isEmpty())
         text += u"\nThe printer says: "_s + printerMessage;
-    m_text->setText(m_withdraw->isEnabled() ? text
-                                            : u"Withdrawing the will from the printer\u2026"_s);
+    m_text->setText(m_withdraw->isEnabled()
+                        ? text
+                        : u"Withdrawing %1 from the printer\u2026"_s.arg(m_matter.the()));
     // Once the print server is being handed the will, it can be left to
     // wait or withdrawn: a withdrawal while it is handed over is carried out
     // as soon as the server has it.

@@ -16,9 +16,8 @@ class PrintProgressWindow final : public QDialog {
     Q_OBJECT
 
 public:
-    static constexpr QStringView caption = u"Printing The Will";
-
-    explicit PrintProgressWindow(QWidget *over);
+    /// Its words name what it follows as the matter does: "Printing The Will".
+    explicit PrintProgressWindow(QWidget *over, PrintedMatter matter = willMatter);
 
     /// Shows what the print job is doing now.
     void showStage(PrintJob::Stage stage, const QString &printerMessage);
@@ -37,6 +36,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    PrintedMatter m_matter;
     QLabel *m_text;
     QPushButton *m_wait;
     QPushButton *m_withdraw;

@@ -1,5 +1,6 @@
 #include "will_printer.h"
 
+#include "affidavit_document.h"
 #include "default_paper.h"
 #include "print_job.h"
 #include "print_progress_window.h"
@@ -46,17 +47,19 @@ public:
     void setPointer(PointerShape) override { }
 };
 
-/// One will on its way to the default printer: the queue's paper is found,
-/// the will painted for it, and its job followed to the end, with a progress
-/// window over the data-entry window when that takes a while.
+/// One will, or the affidavit for one, on its way to the default printer:
+/// the queue's paper is found, the document painted for it, and its job
+/// followed to the end, with a progress window over the data-entry window
+/// when that takes a while.
 class DefaultPrinterPrinting final : public WillPrinting {
 public:
-    DefaultPrinterPrinting(DesktopServices desktop, QWidget *window, QObject *parent)
-        : WillPrinting(parent)
+    DefaultPrinterPrinting(DesktopServices desktop, QWidget *window, PrintedMatter matter,
+                           QObject *parent)
+        : WillPrinting(parent, matter)
         , m_desktop(desktop)
         , m_messages(desktop.messages, window)
         , m_window(window)
-        , m_job(new PrintJob(this))
+        , m_job(new PrintJob(matter, this))
     {
         connect(m_job, &PrintJob::paperKnown, this, &DefaultPrinterPrinting::paint);
         connect(m_job, &PrintJob::progress, this, &DefaultPrinterPrinting::progress);
@@ -66,12 +69,13 @@ public:
         connect(&m_slow, &QTimer::timeout, this, &DefaultPrinterPrinting::slow);
     }
 
-    /// Prints the will of a type as it is typed now, once the printer's
-    /// paper is known.
-    void start(const WillParticulars &particulars, WillType type,
+    /// Prints a document of the will of a type (the will itself, or the
+    /// affidavit for it) as the will is typed now, once the printer's paper is
+    /// known. Only what Print would print the will for is printed.
+    void start(const WillParticulars &particulars, WillType type, WillDocument printed,
                const ReferenceFontSource &referenceFont, PaperSource *paper)
     {
-        m_will.emplace(particulars, type, referenceFont);
+        m_will.emplace(particulars, std::move(printed), referenceFont);
         m_paper = paper;
         if (paper != nullptr)
             m_shownPaper = paper->printersPaper();
@@ -131,10 +135,11 @@ public:
         closeProgress();
         const QString printer = m_job->printerName();
         m_messages.show(
-            u"The will stays in the queue of the printer \"%1\" and will print when the printer "
-            u"answers. To stop it, cancel the job \"%2\" in the desktop's printer settings or in "
-            u"the printer's queue."_s.arg(printer, QtPrinterPort::jobTitle.toString()),
-            MessageStyle::OkExclamation, leftToPrintTitle.toString());
+            u"%1 stays in the queue of the printer \"%2\" and will print when the printer "
+            u"answers. To stop it, cancel the job \"%3\" in the desktop's printer settings or in "
+            u"the printer's queue."_s.arg(matter().theAtStart(), printer,
+                                          matter().jobTitle.toString()),
+            MessageStyle::OkExclamation, titled(u"The %1 Is Left To Print"));
     }
 
 private:
@@ -152,7 +157,7 @@ private:
     void paint(const QPageLayout &page)
     {
         if (!m_will) {
-            m_job->send(document(), QtPrinterPort::jobTitle.toString());
+            m_job->send(document());
             return;
         }
         if (m_shownPaper && !m_shownPaper->isEquivalentTo(page)) {
@@ -163,17 +168,17 @@ private:
                 m_paper->printerHas(page);
             const QString name = page.pageSize().id() == QPageSize::Letter ? u"US Letter"_s
                                                                            : page.pageSize().name();
-            m_messages.show(u"The printer's paper is now %1; the view shows the will on it. Press "
-                            u"Print again to print it."_s.arg(name),
+            m_messages.show(u"The printer's paper is now %1; the view shows %2 on it. Press "
+                            u"%3 again to print it."_s.arg(name, matter().the(), printAgain()),
                             MessageStyle::OkExclamation, paperChangedTitle.toString());
             end(PrintOutcome::PrinterFailed);
             return;
         }
         QtPrinterPort port = QtPrinterPort::forPage(page);
+        port.setMatter(matter());
         PointerLeftAlone pointer;
-        const PrintOutcome painted
-            = PrintRun(port, pointer, m_messages, m_will->font)
-                  .printVetted(willDocument(m_will->type), m_will->particulars);
+        const PrintOutcome painted = PrintRun(port, pointer, m_messages, m_will->font)
+                                         .printVetted(m_will->printed, m_will->particulars);
         if (painted != PrintOutcome::Printed) {
             // The run has told the user why: nothing goes to the printer.
             m_job->abandon();
@@ -181,7 +186,7 @@ private:
             return;
         }
         setDocument(port.takeDocument());
-        m_job->send(document(), QtPrinterPort::jobTitle.toString());
+        m_job->send(document());
     }
 
     void progress(PrintJob::Stage stage, const QString &printerMessage)
@@ -222,7 +227,7 @@ private:
     {
         if (m_progress)
             return;
-        m_progress = new PrintProgressWindow(m_window.data());
+        m_progress = new PrintProgressWindow(m_window.data(), matter());
         connect(m_progress, &PrintProgressWindow::withdrawRequested, this,
                 &DefaultPrinterPrinting::withdrawJob);
         m_progress->showStage(m_stage, m_printerMessage);
@@ -243,18 +248,18 @@ private:
         switch (outcome) {
         case PrintJob::Outcome::Printed:
             if (m_withdrawAsked) {
-                say(printedBeforeWithdrawalNote.toString(), printedAnywayTitle);
+                say(printedBeforeWithdrawal(), titled(u"The %1 Was Printed"));
                 end(PrintOutcome::PrintedBeforeWithdrawal);
                 return;
             }
             end(PrintOutcome::Printed);
             return;
         case PrintJob::Outcome::Withdrawn:
-            say(message, withdrawnTitle);
+            say(message, titled(u"The %1 Was Withdrawn"));
             end(PrintOutcome::PrinterFailed);
             return;
         case PrintJob::Outcome::WithdrawalNotConfirmed:
-            say(message, mayStillPrintTitle);
+            say(message, titled(u"The %1 May Still Print"));
             end(PrintOutcome::PrinterFailed);
             return;
         case PrintJob::Outcome::NotPrinted:
@@ -265,11 +270,11 @@ private:
             // The server fell silent just as the user withdrew the will: it
             // may still print, and no copy is offered of a will withdrawn.
             if (m_withdrawAsked) {
-                say(message, mayStillPrintTitle);
+                say(message, titled(u"The %1 May Still Print"));
                 end(PrintOutcome::PrinterFailed);
                 return;
             }
-            say(message, PrintRun::notKnownTitle);
+            say(message, titled(u"The %1 May Not Have Been Printed"));
             end(PrintOutcome::NotKnown);
             return;
         }
@@ -278,17 +283,28 @@ private:
     /// Tells the user how the printing ended: over its window; or, for a
     /// will left to print by a window since closed, over the main window,
     /// blocking nothing, naming the job it is about.
-    void say(const QString &message, QStringView title)
+    void say(const QString &message, const QString &title)
     {
         if (!m_left) {
-            m_messages.show(message, MessageStyle::OkExclamation, title.toString());
+            m_messages.show(message, MessageStyle::OkExclamation, title);
             return;
         }
         m_desktop.messages.tell(
-            u"About the will left to print when its window was closed, the job \"%1\" on the "
-            u"printer \"%2\":\n\n%3"_s.arg(QtPrinterPort::jobTitle.toString(), m_job->printerName(),
-                                           message),
-            MessageStyle::OkExclamation, title.toString());
+            u"About %1 left to print when its window was closed, the job \"%2\" on the "
+            u"printer \"%3\":\n\n%4"_s.arg(matter().the(), matter().jobTitle.toString(),
+                                           m_job->printerName(), message),
+            MessageStyle::OkExclamation, title);
+    }
+    void say(const QString &message, QStringView title) { say(message, title.toString()); }
+
+    /// A title in which "%1" names what is printed: "The Will Was Withdrawn".
+    QString titled(QStringView title) const { return title.toString().arg(matter().title()); }
+
+    /// The button that prints what this printing prints.
+    QString printAgain() const
+    {
+        return matter().noun == willMatter.noun ? u"Print"_s
+                                                : u"Print "_s + matter().title();
     }
 
     void closeProgress()
@@ -307,11 +323,7 @@ private:
         deleteLater();
     }
 
-    static constexpr QStringView withdrawnTitle = u"The Will Was Withdrawn";
-    static constexpr QStringView mayStillPrintTitle = u"The Will May Still Print";
     static constexpr QStringView paperChangedTitle = u"The Printer's Paper Has Changed";
-    static constexpr QStringView leftToPrintTitle = u"The Will Is Left To Print";
-    static constexpr QStringView printedAnywayTitle = u"The Will Was Printed";
 
     DesktopServices m_desktop;
     WindowMessages m_messages;
@@ -319,14 +331,15 @@ private:
     /// typed while the print server is slow to answer belongs to another
     /// printing. None for a copy, whose document is sent as it is.
     struct Will {
-        Will(const WillParticulars &particulars, WillType type, const ReferenceFontSource &font)
+        Will(const WillParticulars &particulars, WillDocument printed,
+             const ReferenceFontSource &font)
             : particulars(particulars)
-            , type(type)
+            , printed(std::move(printed))
             , font(font)
         {
         }
         WillParticulars particulars;
-        WillType type;
+        WillDocument printed; ///< the will, or the affidavit for it
         ReferenceFontAsItWas font;
     };
     std::optional<Will> m_will;
@@ -359,14 +372,25 @@ WillPrinting *DefaultPrinterWillPrinter::printWill(WillType type,
                                                    const ReferenceFontSource &referenceFont,
                                                    QWidget *window)
 {
-    auto *printing = new DefaultPrinterPrinting(m_desktop, window, &m_printings);
-    printing->start(m_particulars.particulars(), type, referenceFont, m_paper);
+    auto *printing = new DefaultPrinterPrinting(m_desktop, window, willMatter, &m_printings);
+    printing->start(m_particulars.particulars(), type, willDocument(type), referenceFont, m_paper);
     return printing;
 }
 
 WillPrinting *DefaultPrinterWillPrinter::printCopy(const QByteArray &document, QWidget *window)
 {
-    auto *printing = new DefaultPrinterPrinting(m_desktop, window, &m_printings);
+    auto *printing = new DefaultPrinterPrinting(m_desktop, window, willMatter, &m_printings);
     printing->startCopy(document);
+    return printing;
+}
+
+WillPrinting *DefaultPrinterWillPrinter::printAffidavit(WillType type,
+                                                        const ReferenceFontSource &referenceFont,
+                                                        QWidget *window)
+{
+    auto *printing
+        = new DefaultPrinterPrinting(m_desktop, window, affidavitMatter, &m_printings);
+    printing->start(m_particulars.particulars(), type, affidavitDocument(type), referenceFont,
+                    m_paper);
     return printing;
 }

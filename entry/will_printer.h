@@ -2,6 +2,7 @@
 
 #include "desktop_services.h"
 #include "print_run.h"
+#include "printed_matter.h"
 #include "will_type.h"
 
 #include <QByteArray>
@@ -10,7 +11,8 @@
 class PaperSource;
 class WillParticularsModel;
 
-/// One printing of a will, as the window that asked for it follows it. It
+/// One printing of a will, or of the affidavit for one, as the window that
+/// asked for it follows it; the will, below, stands for either. It
 /// tells the user why the will was not printed, if it was not, in message
 /// boxes over that window while the window is open, and ends with exactly one
 /// finished, never before printWill has returned.
@@ -18,12 +20,24 @@ class WillPrinting : public QObject {
     Q_OBJECT
 
 public:
-    using QObject::QObject;
+    explicit WillPrinting(QObject *parent = nullptr, PrintedMatter matter = willMatter)
+        : QObject(parent)
+        , m_matter(matter)
+    {
+    }
+
+    /// What this printing puts on paper, as every word about it names it.
+    PrintedMatter matter() const { return m_matter; }
 
     /// Said when a will printed before the user's withdrawal reached the
     /// printer.
     static constexpr QStringView printedBeforeWithdrawalNote
         = u"The will was printed before it could be withdrawn.";
+    /// The same of whatever the printing puts on paper.
+    QString printedBeforeWithdrawal() const
+    {
+        return m_matter.theAtStart() + QStringLiteral(" was printed before it could be withdrawn.");
+    }
 
     /// The will exactly as it went to the printer, once it has: what a copy
     /// of it sends again.
@@ -57,6 +71,7 @@ protected:
     void setToMend(std::optional<Particular> box) { m_toMend = box; }
 
 private:
+    PrintedMatter m_matter;
     QByteArray m_document;
     std::optional<Particular> m_toMend;
 };
@@ -74,6 +89,12 @@ public:
     /// Prints once more the very document an earlier printing sent: the
     /// same bytes, never composed again from the particulars as they are now.
     virtual WillPrinting *printCopy(const QByteArray &document, QWidget *window) = 0;
+    /// Starts printing the affidavit of execution for the will of a type, as
+    /// it is typed now: only where Print would print the will, after the same
+    /// refusals and questions, and filled in from the same particulars.
+    virtual WillPrinting *printAffidavit(WillType type, const ReferenceFontSource &referenceFont,
+                                         QWidget *window)
+        = 0;
 };
 
 /// Each printing paints the will for the default printer's paper and follows
@@ -89,6 +110,8 @@ public:
     WillPrinting *printWill(WillType type, const ReferenceFontSource &referenceFont,
                             QWidget *window) override;
     WillPrinting *printCopy(const QByteArray &document, QWidget *window) override;
+    WillPrinting *printAffidavit(WillType type, const ReferenceFontSource &referenceFont,
+                                 QWidget *window) override;
 
 private:
     DesktopServices m_desktop;

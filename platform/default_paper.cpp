@@ -71,7 +71,7 @@ void DefaultPaper::ask()
     if (m_job != nullptr)
         return;
     // The queue is opened as for printing, and left before anything is sent.
-    m_job = new PrintJob(this);
+    m_job = new PrintJob(willMatter, this);
     connect(m_job, &PrintJob::paperKnown, this, [this](const QPageLayout &page) {
         m_job->abandon();
         m_job->deleteLater();

@@ -32,7 +32,7 @@ constexpr std::chrono::milliseconds pollEvery{400};
 constexpr std::chrono::seconds troubleAfter{8};
 
 /// The printer's trouble in words, or nothing when it is not in trouble.
-QString trouble(const Status &status, Clock::duration waited)
+QString trouble(const Status &status, Clock::duration waited, const PrintedMatter &matter)
 {
     if (status.state == Status::State::Held) {
         // The print server holds back a job whose printer failed it (a
@@ -43,7 +43,8 @@ QString trouble(const Status &status, Clock::duration waited)
             return status.printerMessage;
         if (!status.printerFaults.isEmpty())
             return status.printerFaults.join(u", "_s);
-        return u"the print server is holding the will back until someone releases it"_s;
+        return u"the print server is holding %1 back until someone releases it"_s.arg(
+            matter.the());
     }
     if (status.state == Status::State::Stopped || status.printerStopped) {
         return status.printerMessage.isEmpty()
@@ -61,6 +62,12 @@ QString trouble(const Status &status, Clock::duration waited)
 } // namespace
 
 struct PrintJob::Worker {
+    explicit Worker(PrintedMatter printed)
+        : matter(printed)
+    {
+    }
+
+    const PrintedMatter matter;
     std::mutex mutex;
     std::condition_variable wake;
     std::atomic<bool> abandoned{false};
@@ -147,8 +154,8 @@ void PrintJob::Worker::run(PrintJob *job)
             // carried out by never handing it over.
             if (withdrawn) {
                 finish(Outcome::Withdrawn,
-                       u"The will was withdrawn before it was sent to the "
-                       u"printer; nothing was printed."_s);
+                       u"%1 was withdrawn before it was sent to the printer; nothing was "
+                       u"printed."_s.arg(matter.theAtStart()));
                 return;
             }
             will = std::move(*document);
@@ -177,19 +184,21 @@ void PrintJob::Worker::run(PrintJob *job)
                 return;
             case Status::State::Cancelled:
                 finish(Outcome::NotPrinted,
-                       u"The will was cancelled at the printer \"%1\" instead of being printed. "
-                       u"Check the printer and print again."_s.arg(queue.name()));
+                       u"%1 was cancelled at the printer \"%2\" instead of being printed. "
+                       u"Check the printer and print again."_s.arg(matter.theAtStart(),
+                                                                   queue.name()));
                 return;
             case Status::State::Aborted:
                 finish(Outcome::NotPrinted,
-                       u"The print system could not print the will on the printer \"%1\" and "
-                       u"gave up on it. Check the printer and print again."_s.arg(queue.name()));
+                       u"The print system could not print %1 on the printer \"%2\" and gave "
+                       u"up on it. Check the printer and print again."_s.arg(matter.the(),
+                                                                            queue.name()));
                 return;
             case Status::State::Gone:
                 finish(Outcome::NotKnown,
-                       u"The print server lost track of the will before it was printed; the will "
-                       u"may not have been printed. Look at the printer and its queue before "
-                       u"printing again."_s);
+                       u"The print server lost track of %1 before it was printed; %1 may not "
+                       u"have been printed. Look at the printer and its queue before printing "
+                       u"again."_s.arg(matter.the()));
                 return;
             case Status::State::Waiting:
             case Status::State::Printing:
@@ -199,7 +208,7 @@ void PrintJob::Worker::run(PrintJob *job)
             }
             // The printer's words are passed on as soon as the server has them;
             // a job the server has not taken up is never said to be printing.
-            const QString words = trouble(status, Clock::now() - queued);
+            const QString words = trouble(status, Clock::now() - queued, matter);
             const Stage stage = !words.isEmpty()          ? Stage::PrinterInTrouble
                 : status.state == Status::State::Printing ? Stage::Printing
                                                           : Stage::Queued;
@@ -240,8 +249,9 @@ std::pair<PrintJob::Outcome, QString>
 PrintJob::Worker::withdrawQueued(DefaultQueue &queue, int job, const QString &title)
 {
     const QString withdrawn
-        = u"The will was withdrawn from the printer \"%1\" and will not be printed. If the "
-          u"printer had begun it, what came out is incomplete: destroy it."_s.arg(queue.name());
+        = u"%1 was withdrawn from the printer \"%2\" and will not be printed. If the printer "
+          u"had begun it, what came out is incomplete: destroy it."_s.arg(matter.theAtStart(),
+                                                                          queue.name());
     const Clock::time_point until = withdrawalAskedAt() + DefaultQueue::answerTimeout;
     const auto left = [&] {
         return std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now());
@@ -283,17 +293,17 @@ QString PrintJob::Worker::notConfirmed(const QString &printer, const QString &ti
 {
     const qint64 seconds = qint64(std::lround(
         std::chrono::duration<double>(Clock::now() - withdrawalAskedAt()).count()));
-    return u"The print server did not confirm that the will was withdrawn from the printer "
-           u"\"%1\": it did not answer for %2 seconds, and the will may still print. To stop "
-           u"it, cancel the job \"%3\" in the desktop's printer settings or in the printer's "
-           u"queue, and look at the printer before printing again."_s.arg(printer)
+    return u"The print server did not confirm that %1 was withdrawn from the printer \"%2\": "
+           u"it did not answer for %3 seconds, and %1 may still print. To stop it, cancel the "
+           u"job \"%4\" in the desktop's printer settings or in the printer's queue, and look "
+           u"at the printer before printing again."_s.arg(matter.the(), printer)
                .arg(seconds)
                .arg(title);
 }
 
-PrintJob::PrintJob(QObject *parent)
+PrintJob::PrintJob(PrintedMatter matter, QObject *parent)
     : QObject(parent)
-    , m_worker(std::make_shared<Worker>())
+    , m_worker(std::make_shared<Worker>(matter))
 {
 }
 
@@ -315,11 +325,11 @@ void PrintJob::start()
         m_worker->thread = std::thread([worker = m_worker.get(), this] { worker->run(this); });
 }
 
-void PrintJob::send(const QByteArray &pdf, const QString &title)
+void PrintJob::send(const QByteArray &pdf)
 {
     {
         const std::lock_guard lock(m_worker->mutex);
-        m_worker->document.emplace(pdf, title);
+        m_worker->document.emplace(pdf, m_worker->matter.jobTitle.toString());
     }
     m_worker->wake.notify_all();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "printed_matter.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QPageLayout>
@@ -7,8 +9,8 @@
 
 #include <memory>
 
-/// One will sent to the desktop's default printer and followed until it is
-/// printed. The conversation with the print server runs on a thread of its
+/// One document (a will, an affidavit) sent to the desktop's default printer
+/// and followed until it is printed; the will, below, stands for either. The conversation with the print server runs on a thread of its
 /// own, so that no window ever waits on the server; every signal arrives on
 /// the thread that made the job.
 ///
@@ -43,14 +45,16 @@ public:
     };
     Q_ENUM(Stage)
 
-    explicit PrintJob(QObject *parent = nullptr);
+    /// Every word the job says names what it prints as the matter does, and
+    /// the print system shows the job by the matter's title.
+    explicit PrintJob(PrintedMatter matter, QObject *parent = nullptr);
     /// Stops following the job; the print server keeps whatever it has.
     ~PrintJob() override;
 
     /// Finds the default queue and reads its paper.
     void start();
     /// Hands the will, painted for the paper, over to print.
-    void send(const QByteArray &pdf, const QString &title);
+    void send(const QByteArray &pdf);
     /// Nothing is to be printed after all: the job ends without a word.
     void abandon();
     /// Withdraws the will: it is never handed over if it has not been yet;

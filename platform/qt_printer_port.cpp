@@ -295,10 +295,12 @@ QtPrinterPort::Line QtPrinterPort::fitting(const QString &text) const
         // margins are at fault, not what was typed.
         if (const qsizetype columns = columnsThatFit(indent, space); columns < willColumns) {
             const QString fault
-                = u"The printer's margins leave room for only %1 of the will's %2 columns "
-                  u"across the page: the will cannot be printed legibly on this paper. Choose "
-                  u"a printer or a paper with more room and print again."_s.arg(columns)
-                      .arg(willColumns);
+                = u"The printer's margins leave room for only %1 of the %2's %3 columns "
+                  u"across the page: %4 cannot be printed legibly on this paper. Choose a "
+                  u"printer or a paper with more room and print again."_s.arg(columns)
+                      .arg(m_matter.noun)
+                      .arg(willColumns)
+                      .arg(m_matter.the());
             if (m_target != Target::View)
                 throw Failure(fault);
             if (m_paperFault.isEmpty())
@@ -425,7 +427,7 @@ void QtPrinterPort::openDocument()
     // width a line may take is known from the first line on.
     QPageLayout page = m_pdfPage;
     if (m_target == Target::DefaultPrinter) {
-        m_job = std::make_unique<PrintJob>();
+        m_job = std::make_unique<PrintJob>(m_matter);
         QEventLoop waiting;
         std::optional<QString> failure;
         QObject::connect(m_job.get(), &PrintJob::paperKnown, &waiting,
@@ -450,7 +452,7 @@ void QtPrinterPort::openDocument()
     m_buffer->open(QIODevice::WriteOnly);
     m_writer = std::make_unique<QPdfWriter>(m_buffer.get());
     m_writer->setResolution(resolution);
-    m_writer->setTitle(jobTitle.toString());
+    m_writer->setTitle(m_matter.jobTitle.toString());
     m_writer->setPageLayout(page);
     m_width = page.paintRectPixels(resolution).width();
     m_pages = {Page{}};
@@ -509,7 +511,7 @@ void QtPrinterPort::endDocument()
                              message = words;
                              waiting.quit();
                          });
-        job->send(buffer->data(), jobTitle.toString());
+        job->send(buffer->data());
         waiting.exec();
         if (outcome == PrintJob::Outcome::NotKnown)
             throw PerhapsPrinted(message);
@@ -527,12 +529,13 @@ void QtPrinterPort::endDocument()
     QFile file(m_pdfFileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
         || file.write(buffer->data()) != buffer->size() || !file.flush())
-        throw Failure(u"The will could not be written to the file \"%1\"."_s.arg(m_pdfFileName));
+        throw Failure(u"%1 could not be written to the file \"%2\"."_s.arg(m_matter.theAtStart(),
+                                                                          m_pdfFileName));
 }
 
 QByteArray QtPrinterPort::takeDocument() { return std::exchange(m_document, {}); }
 
-void QtPrinterPort::checkSpacing(QPdfWriter &writer, const QList<Page> &pages)
+void QtPrinterPort::checkSpacing(QPdfWriter &writer, const QList<Page> &pages) const
 {
     const double height = writer.pageLayout().paintRectPixels(resolution).height();
     for (const Page &page : pages) {
@@ -550,10 +553,11 @@ void QtPrinterPort::checkSpacing(QPdfWriter &writer, const QList<Page> &pages)
         if (advances * tightestSpacing <= room)
             continue;
         const qsizetype fit = room <= 0 ? 0 : qsizetype(room / (narrowest * tightestSpacing)) + 1;
-        throw Failure(u"The printer's margins leave room for only %1 of the page's %2 lines: the "
-                      u"will cannot be printed legibly on this paper. Choose a printer or a paper "
-                      u"with more room and print again."_s.arg(std::min(fit, page.size() - 1))
-                          .arg(page.size()));
+        throw Failure(u"The printer's margins leave room for only %1 of the page's %2 lines: %3 "
+                      u"cannot be printed legibly on this paper. Choose a printer or a paper with "
+                      u"more room and print again."_s.arg(std::min(fit, page.size() - 1))
+                          .arg(page.size())
+                          .arg(m_matter.the()));
     }
 }
 
@@ -609,20 +613,20 @@ void QtPrinterPort::paintPage(QPainter &painter, const QList<PaperLine> &page)
         paintLine(painter, line);
 }
 
-void QtPrinterPort::paint(QPdfWriter &writer, const QList<Page> &pages)
+void QtPrinterPort::paint(QPdfWriter &writer, const QList<Page> &pages) const
 {
     QList<Page> placed = pages;
     place(writer, placed);
     QPainter painter;
     if (!painter.begin(&writer))
-        throw Failure(u"The will could not be laid out for printing."_s);
+        throw Failure(u"%1 could not be laid out for printing."_s.arg(m_matter.theAtStart()));
     for (qsizetype index = 0; index < placed.size(); ++index) {
         if (index > 0 && !writer.newPage()) {
             painter.end();
-            throw Failure(u"A new page of the will could not be started."_s);
+            throw Failure(u"A new page of %1 could not be started."_s.arg(m_matter.the()));
         }
         paintPage(painter, placed.at(index));
     }
     if (!painter.end())
-        throw Failure(u"The will could not be finished for printing."_s);
+        throw Failure(u"%1 could not be finished for printing."_s.arg(m_matter.theAtStart()));
 }

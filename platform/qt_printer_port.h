@@ -1,6 +1,7 @@
 #pragma once
 
 #include "printer_port.h"
+#include "printed_matter.h"
 
 #include <QFont>
 #include <QList>
@@ -78,7 +79,7 @@ public:
     static constexpr int willColumns = 70;
 
     /// The title the print system shows for a will's job: never a name from it.
-    static constexpr QStringView jobTitle = u"Last Will and Testament";
+    static constexpr QStringView jobTitle = willMatter.jobTitle;
 
     /// The closest the lines of a page are set, as a share of the face's own
     /// line spacing. At 0.9 the descenders of one line still clear the capitals
@@ -101,6 +102,10 @@ public:
     /// Writes each document as a PDF file on the given page, the same painting
     /// as on paper. Each document overwrites the file.
     static QtPrinterPort forPdf(const QString &fileName, const QPageLayout &page);
+
+    /// What the port prints from now on, as its documents' titles, its job
+    /// and its words about the paper name it; a will unless told.
+    void setMatter(PrintedMatter matter) { m_matter = matter; }
 
     QtPrinterPort(QtPrinterPort &&) noexcept;
     QtPrinterPort &operator=(QtPrinterPort &&) noexcept;
@@ -165,11 +170,12 @@ private:
     /// How many columns of a line with the given leading spaces fit across
     /// the printable area, the rest condensed to narrowestWidth.
     qsizetype columnsThatFit(qsizetype indent, double space) const;
-    static void checkSpacing(QPdfWriter &writer, const QList<Page> &pages);
+    void checkSpacing(QPdfWriter &writer, const QList<Page> &pages) const;
     static void place(QPdfWriter &writer, QList<Page> &pages);
-    static void paint(QPdfWriter &writer, const QList<Page> &pages);
+    void paint(QPdfWriter &writer, const QList<Page> &pages) const;
 
     Target m_target;
+    PrintedMatter m_matter = willMatter;
     QString m_pdfFileName;
     QPageLayout m_pdfPage;
     QByteArray m_document; ///< the last document ended, for the memory target

@@ -51,6 +51,10 @@ public:
         return new WillPrinting;
     }
     WillPrinting *printCopy(const QByteArray &, QWidget *) override { return new WillPrinting; }
+    WillPrinting *printAffidavit(WillType, const ReferenceFontSource &, QWidget *) override
+    {
+        return new WillPrinting;
+    }
 };
 
 /// Notes which windows have been painted, and how often the pages of a view

@@ -1,3 +1,4 @@
+#include "affidavit_document.h"
 #include "common_blocks.h"
 #include "data_entry_window.h"
 #include "desktop_doubles.h"
@@ -96,23 +97,36 @@ public:
         return finish(window, document);
     }
 
+    /// Each affidavit asked for, by its will's type.
+    QList<WillType> affidavits;
+
+    WillPrinting *printAffidavit(WillType type, const ReferenceFontSource &,
+                                 QWidget *window) override
+    {
+        affidavits << type;
+        return finish(window, QByteArray("affidavit"), affidavitMatter);
+    }
+
 private:
     /// A printing with the document it "sent", ending with the outcome set.
     class Printing final : public WillPrinting {
     public:
-        Printing(QObject *parent, const QByteArray &document, std::optional<Particular> toMend)
-            : WillPrinting(parent)
+        Printing(QObject *parent, const QByteArray &document, std::optional<Particular> toMend,
+                 PrintedMatter matter)
+            : WillPrinting(parent, matter)
         {
             setDocument(document);
             setToMend(toMend);
         }
     };
 
-    WillPrinting *finish(QWidget *window, const QByteArray &document)
+    WillPrinting *finish(QWidget *window, const QByteArray &document,
+                         PrintedMatter matter = willMatter)
     {
         // A printing still under way when the test ends goes with the printer.
         auto *printing = new Printing(&m_printings, document,
-                                      outcome == PrintOutcome::Refused ? toMend : std::nullopt);
+                                      outcome == PrintOutcome::Refused ? toMend : std::nullopt,
+                                      matter);
         QTimer::singleShot(0, printing, [this, printing, window = QPointer<QWidget>(window)] {
             switch (outcome) {
             case PrintOutcome::PrinterFailed:

@@ -30,6 +30,10 @@ public:
     {
         return new WillPrinting(&m_printings);
     }
+    WillPrinting *printAffidavit(WillType, const ReferenceFontSource &, QWidget *) override
+    {
+        return new WillPrinting(&m_printings);
+    }
 
 private:
     QObject m_printings;

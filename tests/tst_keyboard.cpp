@@ -54,6 +54,10 @@ public:
         return tell(window);
     }
     WillPrinting *printCopy(const QByteArray &, QWidget *window) override { return tell(window); }
+    WillPrinting *printAffidavit(WillType, const ReferenceFontSource &, QWidget *window) override
+    {
+        return tell(window);
+    }
 
 private:
     WillPrinting *tell(QWidget *window)
