@@ -36,6 +36,18 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+/// A print run that lays a will out for the view changes no pointer.
+class NoPointer final : public MousePointer {
+public:
+    void setPointer(PointerShape) override { }
+};
+
+/// Nor does it say anything: the view shows what Print would say.
+class NoMessages final : public MessageBox {
+public:
+    int show(const QString &, int, const QString &) override { return MessageAnswer::Ok; }
+};
+
 /// The narrowest the view is made beside its window: a page is still a page.
 constexpr int narrowest = 260;
 /// How long after the view is shown an activation counts as the platform's,
@@ -128,8 +140,11 @@ PaperView::PaperView(const WillTypeRow &row, const WillParticularsModel &particu
     tools->addWidget(fitWidth);
     tools->addWidget(fitPage);
     tools->addWidget(actual);
-    tools->addSpacing(fontMetrics().averageCharWidth() * 2);
-    // The will's pages, or the affidavit's for it, painted as they print.
+    tools->addStretch();
+    // The will's pages, or the affidavit's for it, painted as they print,
+    // on a row of their own: one row for all would make the view too wide
+    // to stand beside its window on a small screen.
+    auto *documents = new QHBoxLayout;
     auto *willButton = new QToolButton(this);
     willButton->setObjectName(u"showWill"_s);
     willButton->setText(u"Wi&ll"_s);
@@ -144,11 +159,11 @@ PaperView::PaperView(const WillTypeRow &row, const WillParticularsModel &particu
         button->setCheckable(true);
         button->setFocusPolicy(Qt::NoFocus);
         shown->addButton(button);
-        tools->addWidget(button);
+        documents->addWidget(button);
     }
     willButton->setChecked(true);
     connect(willButton, &QToolButton::toggled, this, [this](bool on) { showAffidavit(!on); });
-    tools->addStretch();
+    documents->addStretch();
     // The affidavit for this will, printed as Print prints the will.
     m_printAffidavit->setObjectName(u"printAffidavit"_s);
     m_printAffidavit->setText(u"Print Affidavit"_s);
@@ -158,7 +173,7 @@ PaperView::PaperView(const WillTypeRow &row, const WillParticularsModel &particu
     m_printAffidavit->setFocusPolicy(Qt::NoFocus);
     m_printAffidavit->setEnabled(false);
     connect(m_printAffidavit, &QToolButton::clicked, this, &PaperView::affidavitRequested);
-    tools->addWidget(m_printAffidavit);
+    documents->addWidget(m_printAffidavit);
     m_affidavitKey->setContext(Qt::WindowShortcut);
     m_affidavitKey->setEnabled(false);
     connect(m_affidavitKey, &QShortcut::activated, this, &PaperView::affidavitRequested);
@@ -168,7 +183,7 @@ PaperView::PaperView(const WillTypeRow &row, const WillParticularsModel &particu
     signing->setToolTip(u"Open the help at Signing the will and the affidavit (Alt+S)"_s);
     signing->setFocusPolicy(Qt::NoFocus);
     connect(signing, &QToolButton::clicked, this, &PaperView::signingHelpRequested);
-    tools->addWidget(signing);
+    documents->addWidget(signing);
     // Empties the shared record, after a question, for the next will.
     auto *afresh = new QToolButton(this);
     afresh->setObjectName(u"startAfresh"_s);
@@ -216,6 +231,7 @@ PaperView::PaperView(const WillTypeRow &row, const WillParticularsModel &particu
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addLayout(tools);
+    layout->addLayout(documents);
     layout->addWidget(m_scroll, 1);
     layout->addWidget(m_notes);
     layout->addWidget(m_status);
@@ -273,7 +289,23 @@ QStringList PaperView::willsRefusals(const WillParticulars &particulars) const
             return MessageAnswer::Yes;
         }
     } heard;
-    PrintRun::vet(willDocument(m_row.type), particulars, heard);
+    const WillDocument will = willDocument(m_row.type);
+    PrintRun::vet(will, particulars, heard);
+    // And what only laying the will out on the paper finds.
+    QtPrinterPort port = QtPrinterPort::forView(m_page);
+    try {
+        NoPointer pointer;
+        NoMessages messages;
+        PrintRun(port, pointer, messages, m_referenceFont).lay(will, particulars);
+        const PaperLayout layout = port.takeLayout();
+        for (const PaperMark &mark : paperMarks(will, particulars, layout,
+                                                compose(will, particulars), QDate::currentDate())) {
+            if (mark.kind == PaperMark::Kind::Refused && !heard.words.contains(mark.words))
+                heard.words << mark.words;
+        }
+    } catch (const Failure &failure) {
+        heard.words << failure.message();
+    }
     return heard.words;
 }
 
@@ -313,14 +345,8 @@ void PaperView::layOut()
         port.setMatter(affidavitMatter);
     m_composed = compose(m_document, particulars);
     try {
-        class NoPointer final : public MousePointer {
-        public:
-            void setPointer(PointerShape) override { }
-        } pointer;
-        class NoMessages final : public MessageBox {
-        public:
-            int show(const QString &, int, const QString &) override { return MessageAnswer::Ok; }
-        } messages;
+        NoPointer pointer;
+        NoMessages messages;
         PrintRun(port, pointer, messages, m_referenceFont).lay(m_document, particulars);
         m_layout = port.takeLayout();
     } catch (const Failure &failure) {

@@ -69,13 +69,14 @@ public:
         connect(&m_slow, &QTimer::timeout, this, &DefaultPrinterPrinting::slow);
     }
 
-    /// Prints a document of the will of a type (the will itself, or the
-    /// affidavit for it) as the will is typed now, once the printer's paper is
+    /// Prints the will of a type as it is typed now, or another document of
+    /// it in its place (the affidavit for it), once the printer's paper is
     /// known. Only what Print would print the will for is printed.
-    void start(const WillParticulars &particulars, WillType type, WillDocument printed,
-               const ReferenceFontSource &referenceFont, PaperSource *paper)
+    void start(const WillParticulars &particulars, WillType type,
+               std::optional<WillDocument> instead, const ReferenceFontSource &referenceFont,
+               PaperSource *paper)
     {
-        m_will.emplace(particulars, std::move(printed), referenceFont);
+        m_will.emplace(particulars, willDocument(type), std::move(instead), referenceFont);
         m_paper = paper;
         if (paper != nullptr)
             m_shownPaper = paper->printersPaper();
@@ -174,11 +175,26 @@ private:
             end(PrintOutcome::PrinterFailed);
             return;
         }
+        PointerLeftAlone pointer;
+        // Another document of the will goes only with a will that prints on
+        // this paper: the will is painted first, into memory, and whatever
+        // would stop it (a name too long, letters no font draws) stops this
+        // too, in the same words.
+        if (m_will->instead) {
+            QtPrinterPort willPort = QtPrinterPort::forPage(page);
+            const PrintOutcome willPainted = PrintRun(willPort, pointer, m_messages, m_will->font)
+                                                 .printVetted(m_will->will, m_will->particulars);
+            if (willPainted != PrintOutcome::Printed) {
+                m_job->abandon();
+                end(willPainted);
+                return;
+            }
+        }
         QtPrinterPort port = QtPrinterPort::forPage(page);
         port.setMatter(matter());
-        PointerLeftAlone pointer;
         const PrintOutcome painted = PrintRun(port, pointer, m_messages, m_will->font)
-                                         .printVetted(m_will->printed, m_will->particulars);
+                                         .printVetted(m_will->instead.value_or(m_will->will),
+                                                      m_will->particulars);
         if (painted != PrintOutcome::Printed) {
             // The run has told the user why: nothing goes to the printer.
             m_job->abandon();
@@ -331,15 +347,17 @@ private:
     /// typed while the print server is slow to answer belongs to another
     /// printing. None for a copy, whose document is sent as it is.
     struct Will {
-        Will(const WillParticulars &particulars, WillDocument printed,
-             const ReferenceFontSource &font)
+        Will(const WillParticulars &particulars, WillDocument will,
+             std::optional<WillDocument> instead, const ReferenceFontSource &font)
             : particulars(particulars)
-            , printed(std::move(printed))
+            , will(std::move(will))
+            , instead(std::move(instead))
             , font(font)
         {
         }
         WillParticulars particulars;
-        WillDocument printed; ///< the will, or the affidavit for it
+        WillDocument will;
+        std::optional<WillDocument> instead; ///< printed in the will's place: its affidavit
         ReferenceFontAsItWas font;
     };
     std::optional<Will> m_will;
@@ -373,7 +391,7 @@ WillPrinting *DefaultPrinterWillPrinter::printWill(WillType type,
                                                    QWidget *window)
 {
     auto *printing = new DefaultPrinterPrinting(m_desktop, window, willMatter, &m_printings);
-    printing->start(m_particulars.particulars(), type, willDocument(type), referenceFont, m_paper);
+    printing->start(m_particulars.particulars(), type, std::nullopt, referenceFont, m_paper);
     return printing;
 }
 

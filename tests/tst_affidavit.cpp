@@ -4,16 +4,23 @@
 #include "desktop_doubles.h"
 #include "failure.h"
 #include "pdf_reader.h"
+#include "print_job.h"
 #include "print_run.h"
+#include "print_server.h"
 #include "qt_printer_port.h"
 #include "recording_printer.h"
 #include "sample_particulars.h"
 #include "will_documents.h"
+#include "will_particulars_model.h"
+#include "will_printer.h"
 #include "word_processor_text.h"
+
+#include <cups/cups.h>
 
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -22,6 +29,7 @@
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(WillType)
+Q_DECLARE_METATYPE(PrintOutcome)
 
 // The affidavit's grid is the one the printer port keeps for the will.
 static_assert(affidavitColumns == QtPrinterPort::willColumns);
@@ -199,6 +207,8 @@ private slots:
     void affidavitOnPaper_data();
     void affidavitOnPaper();
     void aPaperTooShortForItsPagesIsToldBeforePrinting();
+    void printedOnTheDefaultPrinter_data();
+    void printedOnTheDefaultPrinter();
     void everyPageIsOnTheGrid_data();
     void everyPageIsOnTheGrid();
     void formIsLaidOut_data();
@@ -211,7 +221,13 @@ private slots:
     void theDeliveredFormSaysWhatTheProgramPrints();
 
 private:
+    /// Fails the test unless the pages read back are the affidavit for the
+    /// will, filled in from its particulars, inside the paper's margins.
+    static void readsAsTheAffidavit(const QList<PdfPage> &pages, const QPageLayout &paper,
+                                    const WillParticulars &particulars, const QString &willPages);
+
     QTemporaryDir m_dir;
+    PrintServer m_server;
 };
 
 void tst_Affidavit::affidavitOnPaper_data()
@@ -257,23 +273,33 @@ void tst_Affidavit::affidavitOnPaper()
     QString error;
     const QList<PdfPage> pages = readPdf(file, &error);
     QVERIFY2(!pages.isEmpty(), qPrintable(error));
-    // THEN it is on at most two pages of the paper, all inside its margins
+    // THEN it is the affidavit for this will, on at most two pages of the
+    // paper, all inside its margins
+    readsAsTheAffidavit(pages, paper(size), particulars, willPages);
+}
+
+void tst_Affidavit::readsAsTheAffidavit(const QList<PdfPage> &pages, const QPageLayout &paper,
+                                        const WillParticulars &particulars,
+                                        const QString &willPages)
+{
+    const QString name = particulars[Particular::TestatorName];
+    const QRectF inside = paper.paintRect(QPageLayout::Point);
     QVERIFY2(pages.size() <= 2, qPrintable(QString::number(pages.size())));
     const AffidavitForm &form = affidavitForm();
     QStringList lines;
     qsizetype names = 0;
     for (qsizetype p = 0; p < pages.size(); ++p) {
         const PdfPage &page = pages.at(p);
-        QCOMPARE(QSizeF(page.width, page.height), QPageSize(size).size(QPageSize::Point));
+        QCOMPARE(QSizeF(page.width, page.height), paper.fullRect(QPageLayout::Point).size());
         QList<PdfLine> printed;
         for (const PdfLine &line : page.lines) {
             if (line.text.trimmed().isEmpty())
                 continue;
             const QString where = u"page %1: %2"_s.arg(p + 1).arg(line.text);
-            QVERIFY2(line.left >= printerMargin - 0.5, qPrintable(where));
-            QVERIFY2(line.right <= page.width - printerMargin + 0.5, qPrintable(where));
-            QVERIFY2(line.top >= printerMargin - 0.5, qPrintable(where));
-            QVERIFY2(line.bottom <= page.height - printerMargin + 0.5, qPrintable(where));
+            QVERIFY2(line.left >= inside.left() - 0.5, qPrintable(where));
+            QVERIFY2(line.right <= inside.right() + 0.5, qPrintable(where));
+            QVERIFY2(line.top >= inside.top() - 0.5, qPrintable(where));
+            QVERIFY2(line.bottom <= inside.bottom() + 0.5, qPrintable(where));
             // The name in bold wherever it stands, as the will prints names.
             if (line.text.contains(name)) {
                 ++names;
@@ -302,6 +328,68 @@ void tst_Affidavit::affidavitOnPaper()
                                                             particulars[Particular::SigningMonth],
                                                             particulars[Particular::SigningYear])),
              qPrintable(all));
+}
+
+void tst_Affidavit::printedOnTheDefaultPrinter_data()
+{
+    QTest::addColumn<WillType>("type");
+    QTest::addColumn<QString>("paper");
+    QTest::addColumn<QString>("willPages");
+    QTest::newRow("1-page will on A4") << WillType::HusbandSimple << u"A4"_s << u"1 page"_s;
+    QTest::newRow("1-page will on Letter") << WillType::WifeSimple << u"Letter"_s << u"1 page"_s;
+    QTest::newRow("3-page will on A4") << WillType::WifeChildren << u"A4"_s << u"3 pages"_s;
+    QTest::newRow("3-page will on Letter") << WillType::SingleParents << u"Letter"_s
+                                           << u"3 pages"_s;
+}
+
+void tst_Affidavit::printedOnTheDefaultPrinter()
+{
+    QFETCH(WillType, type);
+    QFETCH(QString, paper);
+    QFETCH(QString, willPages);
+    // GIVEN a default printer with this paper, and a will typed in full
+    QVERIFY(m_server.start(paper));
+    WillParticularsModel record;
+    const WillParticulars typed = sampleParticulars();
+    for (std::size_t index = 0; index < particularCount; ++index) {
+        const auto particular = static_cast<Particular>(index);
+        record.write(particular, typed[particular], type);
+    }
+    FakeDesktop desktop;
+    FixedReferenceFont font;
+    DefaultPrinterWillPrinter printer(desktop.services(), record);
+    const qsizetype jobsBefore = m_server.jobDocuments().size();
+
+    // WHEN its affidavit is printed
+    WillPrinting *printing = printer.printAffidavit(type, font, nullptr);
+    QSignalSpy finished(printing, &WillPrinting::finished);
+    QVERIFY(finished.wait(60000));
+
+    // THEN the print server has one job, named as an affidavit, never by a name
+    QCOMPARE(finished.first().first().value<PrintOutcome>(), PrintOutcome::Printed);
+    QVERIFY2(desktop.messages.shown.isEmpty(), qPrintable(desktop.messages.shown.value(0).prompt));
+    const QStringList documents = m_server.jobDocuments();
+    QCOMPARE(documents.size(), jobsBefore + 1);
+    cups_job_t *jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, PrintServer::queue, 0,
+                                   CUPS_WHICHJOBS_ALL);
+    QVERIFY(count > 0);
+    const QString title = QString::fromUtf8(jobs[count - 1].title);
+    cupsFreeJobs(count, jobs);
+    QCOMPARE(title, affidavitJobTitle.toString());
+    // AND the document it received is the affidavit for this will, on the
+    // queue's own paper and inside its margins
+    PrintJob queue(willMatter);
+    QSignalSpy known(&queue, &PrintJob::paperKnown);
+    queue.start();
+    QVERIFY(known.wait(30000));
+    const auto layout = known.first().first().value<QPageLayout>();
+    queue.abandon();
+    QCOMPARE(layout.pageSize().id(), paper == u"A4"_s ? QPageSize::A4 : QPageSize::Letter);
+    QString error;
+    const QList<PdfPage> pages = readPdf(documents.last(), &error);
+    QVERIFY2(!pages.isEmpty(), qPrintable(error));
+    readsAsTheAffidavit(pages, layout, typed, willPages);
 }
 
 void tst_Affidavit::aPaperTooShortForItsPagesIsToldBeforePrinting()
