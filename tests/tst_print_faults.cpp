@@ -288,6 +288,7 @@ private slots:
     void whatWasTypedIsRefusedAtTheWindow_data();
     void whatWasTypedIsRefusedAtTheWindow();
     void anUnreachablePrinterIsFollowed();
+    void theAffidavitIsFollowedAsTheWillIs();
     void serverLostWhileTheWillWaits();
     void aHeldWillPrintsOnceReleased();
     void aMissingDeviceIsToldInThePrintersWords();
@@ -311,6 +312,8 @@ private:
     /// The same, with the default queue printing to a network printer.
     QWidget *windowPrintingTo(const NetworkPrinter &printer);
     void pressPrint(QWidget *window);
+    /// Ctrl+Shift+A in the box that has the keyboard.
+    void pressPrintAffidavit(QWidget *window);
     /// Waits for the printing to end as the user sees it: a message, the
     /// copies question, or both.
     void waitForTheEnd(MessageBoxAnswerer &answerer, int timeoutMs = 60000);
@@ -375,6 +378,14 @@ void tst_PrintFaults::pressPrint(QWidget *window)
     QWidget *print = window->findChild<QWidget *>(u"Husband"_s);
     print->setFocus();
     QTest::keyClick(print, Qt::Key_Space);
+}
+
+void tst_PrintFaults::pressPrintAffidavit(QWidget *window)
+{
+    window->activateWindow();
+    QWidget *box = QApplication::focusWidget();
+    QVERIFY(box != nullptr && box->window() == window);
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
 }
 
 void tst_PrintFaults::waitForTheEnd(MessageBoxAnswerer &answerer, int timeoutMs)
@@ -613,28 +624,39 @@ void tst_PrintFaults::serverLostWhileTheWillIsSent()
 
 void tst_PrintFaults::whatWasTypedIsRefusedAtTheWindow_data()
 {
+    QTest::addColumn<bool>("affidavit");
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("told");
-    QTest::newRow("guardian left blank")
-        << u"Text5"_s << QString()
-        << u"The will cannot be printed with a blank: fill in the name of the guardian, then "
-           u"print again."_s;
-    QTest::newRow("month of spaces")
-        << u"Text7"_s << u"   "_s
-        << u"The will cannot be printed with a blank: fill in the month, then print again."_s;
-    QTest::newRow("name too long for the paper")
-        << u"Text2"_s << QString(140, u'n')
-        << u"The name of the person the will is for is too long to print on this paper"_s;
-    QTest::newRow("letters no font draws")
-        << u"Text3"_s << u"Bo \u0378\u0379 \u0378Lee"_s
-        << u"The name of her husband holds letters no font on this computer can print: \u0378 "
-           u"\u0379. Install a font for them, or type the name in Latin letters, keeping the "
-           u"name exactly as it is written on the person's passport or other identity papers."_s;
+    // The affidavit is refused for whatever would refuse the will, in the
+    // will's words: also for boxes it does not print (her husband, the
+    // guardian), and for what only painting the will finds.
+    for (const bool affidavit : {false, true}) {
+        const char *press = affidavit ? "Print Affidavit" : "Print";
+        QTest::addRow("%s: guardian left blank", press)
+            << affidavit << u"Text5"_s << QString()
+            << u"The will cannot be printed with a blank: fill in the name of the guardian, then "
+               u"print again."_s;
+        QTest::addRow("%s: month of spaces", press)
+            << affidavit << u"Text7"_s << u"   "_s
+            << u"The will cannot be printed with a blank: fill in the month, then print again."_s;
+        QTest::addRow("%s: guardian who is no one", press)
+            << affidavit << u"Text5"_s << u"none"_s << u"The name of the guardian is "_s;
+        QTest::addRow("%s: name too long for the paper", press)
+            << affidavit << u"Text2"_s << QString(140, u'n')
+            << u"The name of the person the will is for is too long to print on this paper"_s;
+        QTest::addRow("%s: letters no font draws", press)
+            << affidavit << u"Text3"_s << u"Bo \u0378\u0379 \u0378Lee"_s
+            << u"The name of her husband holds letters no font on this computer can print: "
+               u"\u0378 \u0379. Install a font for them, or type the name in Latin letters, "
+               u"keeping the name exactly as it is written on the person's passport or other "
+               u"identity papers."_s;
+    }
 }
 
 void tst_PrintFaults::whatWasTypedIsRefusedAtTheWindow()
 {
+    QFETCH(bool, affidavit);
     QFETCH(QString, box);
     QFETCH(QString, text);
     QFETCH(QString, told);
@@ -648,12 +670,15 @@ void tst_PrintFaults::whatWasTypedIsRefusedAtTheWindow()
     const QStringList documentsBefore = m_server.jobDocuments();
     m_server.forgetJob();
 
-    // WHEN Print is pressed, and the refusal read for a while
+    // WHEN Print, or Print Affidavit, is pressed, and the refusal read for a while
     MessageBoxAnswerer answerer;
     answerer.keys = {{PrintRun::refusalTitle.toString(), Qt::Key_Return}};
     answerer.readForMs = 1500;
     ProgressShown progress;
-    pressPrint(window);
+    if (affidavit)
+        pressPrintAffidavit(window);
+    else
+        pressPrint(window);
     waitForTheEnd(answerer);
 
     // THEN the box to mend is named over the window, nothing reaches the print
@@ -738,6 +763,56 @@ void tst_PrintFaults::anUnreachablePrinterIsFollowed()
     QCOMPARE(printer.received.size(), 1);
     QVERIFY(printer.received.first().startsWith("%PDF"));
     QVERIFY(printer.received.first().trimmed().endsWith("%%EOF"));
+}
+
+void tst_PrintFaults::theAffidavitIsFollowedAsTheWillIs()
+{
+    // GIVEN a network printer that is switched off
+    NetworkPrinter printer;
+    QWidget *window = windowPrintingTo(printer);
+    QVERIFY(window != nullptr);
+    MessageBoxAnswerer answerer;
+    answerer.keys = {{u"The Affidavit Was Withdrawn"_s, Qt::Key_Return},
+                     {DataEntryWindow::affidavitTitle.toString(), Qt::Key_Return}};
+
+    // WHEN the affidavit is printed, its progress window names it, and so
+    // does the window's help line while it waits
+    pressPrintAffidavit(window);
+    const QString trouble = u"The printer does not answer: "_s;
+    QTRY_VERIFY_WITH_TIMEOUT(progressShowing(window, trouble), 30000);
+    PrintProgressWindow *progress = progressShowing(window, trouble);
+    QCOMPARE(progress->windowTitle(), u"Printing The Affidavit"_s);
+    QCOMPARE(progress->findChild<QPushButton *>(u"withdraw"_s)->text(),
+             u"&Withdraw The Affidavit"_s);
+    QTRY_COMPARE(window->findChild<QTextEdit *>(u"Help"_s)->toPlainText(),
+                 u"An affidavit is waiting at the printer: Withdraw (Alt+W)"_s);
+    QVERIFY(answerer.seen.isEmpty());
+
+    // AND withdrawn, it is said to be the affidavit that was withdrawn
+    QTest::mouseClick(progress->findChild<QPushButton *>(u"withdraw"_s), Qt::LeftButton);
+    waitForTheEnd(answerer);
+    QCOMPARE(answerer.seen.size(), 1);
+    QVERIFY2(answerer.seen.first().text.startsWith(u"The affidavit was withdrawn from the printer"_s),
+             qPrintable(answerer.seen.first().text));
+    QCOMPARE(activeJobs(), QStringList());
+
+    // WHEN it is printed again and the printer switched on
+    pressPrintAffidavit(window);
+    QTRY_VERIFY_WITH_TIMEOUT(progressShowing(window, trouble), 30000);
+    QVERIFY(printer.switchOn());
+
+    // THEN the one affidavit reaches the printer, said so with OK alone and
+    // no copies question, and the window stays open for the will
+    QTRY_COMPARE_WITH_TIMEOUT(answerer.seen.size(), 2, 90000);
+    QTest::qWait(200); // nothing more follows
+    QCOMPARE(answerer.seen.size(), 2);
+    QCOMPARE(answerer.seen.at(1).title, DataEntryWindow::affidavitTitle.toString());
+    QCOMPARE(answerer.seen.at(1).text, u"The affidavit has been printed."_s);
+    QCOMPARE(answerer.seen.at(1).icon, QMessageBox::Information);
+    QCOMPARE(answerer.seen.at(1).window, window);
+    QCOMPARE(printer.received.size(), 1);
+    QVERIFY(printer.received.first().startsWith("%PDF"));
+    QCOMPARE(m_windows->openWindow(WillType::WifeChildren), window);
 }
 
 void tst_PrintFaults::serverLostWhileTheWillWaits()
