@@ -48,11 +48,6 @@ bool DataEntryKeys::eventFilter(QObject *watched, QEvent *event)
 {
     // Enter presses a focused Print or Cancel, as Space does, and moves from
     // an entry box to the next control, as Tab does.
-    // A box that would take Ctrl+Shift+A for itself (to clear its
-    // selection, on some desktops) leaves it to the affidavit.
-    if (event->type() == QEvent::ShortcutOverride
-        && static_cast<QKeyEvent *>(event)->keyCombination() == affidavitKey)
-        return true;
     if (event->type() == QEvent::KeyPress) {
         const auto *keyEvent = static_cast<QKeyEvent *>(event);
         // Alt with a key that no control of the window answers to is a

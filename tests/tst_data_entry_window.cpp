@@ -192,6 +192,9 @@ private slots:
     void hover();
     void copies_data();
     void copies();
+    void theAffidavitKeyPrintsFromEveryControl_data();
+    void theAffidavitKeyPrintsFromEveryControl();
+    void theAffidavitAsksAboutCarriedNamesAsPrintDoes();
     void aWillThatPrintsWhileClosingAsksIsSaidPrinted_data();
     void aWillThatPrintsWhileClosingAsksIsSaidPrinted();
     void cancelClosesAtOnce();
@@ -671,6 +674,88 @@ void tst_DataEntryWindow::hover()
     auto *help = child<QTextEdit>(type, u"Help"_s);
     QCOMPARE(help->isVisible(), shown);
     QCOMPARE(help->toPlainText(), text);
+}
+
+void tst_DataEntryWindow::theAffidavitKeyPrintsFromEveryControl_data()
+{
+    QTest::addColumn<WillType>("type");
+    QTest::newRow("framed, push buttons") << WillType::HusbandChildren;
+    QTest::newRow("unframed, panels") << WillType::SingleSiblings;
+}
+
+void tst_DataEntryWindow::theAffidavitKeyPrintsFromEveryControl()
+{
+    QFETCH(WillType, type);
+    DataEntryWindow *window = open(type);
+    const auto &shown = m_desktop->messages.shown;
+    const auto press = [] {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A,
+                        Qt::ControlModifier | Qt::ShiftModifier);
+    };
+    const auto textOf = [](QWidget *control) {
+        if (auto *edit = qobject_cast<QPlainTextEdit *>(control))
+            return edit->toPlainText();
+        if (auto *edit = qobject_cast<QLineEdit *>(control))
+            return edit->text();
+        return QString();
+    };
+
+    // GIVEN no year yet: the key, like Print, is not offered (it would
+    // only be refused)
+    press();
+    QCOMPARE(m_printer->affidavits, QList<WillType>());
+    QVERIFY(shown.isEmpty());
+
+    // WHEN the year is typed, and the key pressed in every control Tab reaches
+    QTest::keyClicks(child(type, u"Text8"_s), u"1996"_s);
+    QWidget *first = child(type, u"Text2"_s);
+    first->setFocus();
+    QWidget *control = first;
+    int presses = 0;
+    do {
+        const QString before = textOf(control);
+        press();
+        ++presses;
+        // THEN each prints the affidavit for this will type, said so with OK,
+        // no copies question, and types nothing into the box
+        QTRY_COMPARE(shown.size(), presses);
+        QCOMPARE(m_printer->affidavits, QList<WillType>(presses, type));
+        QCOMPARE(shown.last().prompt, u"The affidavit has been printed."_s);
+        QCOMPARE(shown.last().title, u"Affidavit of Execution"_s);
+        QCOMPARE(shown.last().style, MessageStyle::OkInformation);
+        QCOMPARE(shown.last().owner, window);
+        QCOMPARE(textOf(control), before);
+        control = nextTabStop(control);
+        control->setFocus();
+    } while (control != first);
+    QVERIFY(presses >= 8);
+    // AND no will is printed, and the window stays open for it
+    QCOMPARE(m_printer->printed, QList<WillType>());
+    QCOMPARE(m_windows->openWindow(type), window);
+}
+
+void tst_DataEntryWindow::theAffidavitAsksAboutCarriedNamesAsPrintDoes()
+{
+    // GIVEN a name typed in a wife's will, and a single person's will with a year
+    m_particulars->write(Particular::FirstNominee, u"Bob Stone"_s, WillType::WifeSimple);
+    open(WillType::SingleParents);
+    QTest::keyClicks(child(WillType::SingleParents, u"Text8"_s), u"2001"_s);
+    const auto &shown = m_desktop->messages.shown;
+
+    // WHEN the affidavit is asked for, and the question answered No
+    m_desktop->messages.answers = {MessageAnswer::No};
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+
+    // THEN it is the question Print asks, and nothing is printed
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown.first().title, DataEntryWindow::carriedTitle.toString());
+    QCOMPARE(m_printer->affidavits, QList<WillType>());
+
+    // AND with Yes the affidavit prints
+    m_desktop->messages.answers = {MessageAnswer::Yes};
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_COMPARE(m_printer->affidavits, QList<WillType>{WillType::SingleParents});
+    QTRY_COMPARE(shown.last().prompt, u"The affidavit has been printed."_s);
 }
 
 void tst_DataEntryWindow::copies_data()
