@@ -269,10 +269,11 @@ void PaperView::showAffidavit(bool affidavit)
 
 void PaperView::updateCaption()
 {
-    QString caption = captionStart.toString() + u": "_s + willTypeInWords(m_row.type);
-    if (m_showsAffidavit)
-        caption += u", "_s + affidavitJobTitle.toString();
-    setWindowTitle(caption);
+    // Which will the affidavit is for comes after it, as the will's own
+    // caption names it.
+    setWindowTitle(captionStart.toString() + u": "_s
+                   + (m_showsAffidavit ? affidavitJobTitle.toString() + u" \u2014 "_s : QString())
+                   + willTypeInWords(m_row.type));
 }
 
 QStringList PaperView::willsRefusals(const WillParticulars &particulars) const

@@ -1,3 +1,4 @@
+#include "affidavit_document.h"
 #include "data_entry_window.h"
 #include "default_paper.h"
 #include "desktop_doubles.h"
@@ -29,6 +30,7 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -73,9 +75,17 @@ public:
     {
         return new WillPrinting(&m_printings);
     }
+    /// Affidavits asked for: each is printed at once.
+    int affidavits = 0;
     WillPrinting *printAffidavit(WillType, const ReferenceFontSource &, QWidget *) override
     {
-        return new WillPrinting(&m_printings);
+        ++affidavits;
+        auto *printing = new WillPrinting(&m_printings, affidavitMatter);
+        QTimer::singleShot(0, printing, [printing] {
+            emit printing->finished(PrintOutcome::Printed);
+            printing->deleteLater();
+        });
+        return printing;
     }
 
 private:
@@ -171,6 +181,7 @@ private slots:
     void theViewIsThePaper_data();
     void theViewIsThePaper();
     void followsEveryWindowAndLeavesTheKeyboard();
+    void theAffidavitIsShownAndOfferedAsPrintIs();
     void marksShowOnlyOnTheScreen_data();
     void marksShowOnlyOnTheScreen();
     void readingIt();
@@ -239,16 +250,23 @@ void tst_PaperView::theViewIsThePaper_data()
     QTest::addColumn<QString>("paper");
     QTest::addColumn<Particular>("changed");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("affidavit"); ///< the affidavit for the will shown, not the will
     for (const WillType type : allWillTypes) {
         for (const QString &paper : {u"A4"_s, u"Letter"_s})
             QTest::addRow("%s on %s", willTypeName(type), qPrintable(paper))
-                << type << paper << Particular::SigningMonth << u"May"_s;
+                << type << paper << Particular::SigningMonth << u"May"_s << false;
     }
     QTest::newRow("condensed name on Letter")
         << WillType::SingleSiblings << u"Letter"_s << Particular::TestatorName
-        << u"Bartholomew Maximilian Fitzgerald-Worthington the Third of Ashby"_s;
+        << u"Bartholomew Maximilian Fitzgerald-Worthington the Third of Ashby"_s << false;
     QTest::newRow("blank executor on A4")
-        << WillType::HusbandChildren << u"A4"_s << Particular::AlternateExecutor << QString();
+        << WillType::HusbandChildren << u"A4"_s << Particular::AlternateExecutor << QString()
+        << false;
+    QTest::newRow("affidavit of a 1-page will on A4")
+        << WillType::WifeSimple << u"A4"_s << Particular::SigningMonth << u"May"_s << true;
+    QTest::newRow("affidavit of a 3-page will on Letter, condensed name")
+        << WillType::HusbandChildren << u"Letter"_s << Particular::TestatorName
+        << u"Bartholomew Maximilian Fitzgerald-Worthington the Third of Ashby"_s << true;
 }
 
 void tst_PaperView::theViewIsThePaper()
@@ -257,6 +275,7 @@ void tst_PaperView::theViewIsThePaper()
     QFETCH(QString, paper);
     QFETCH(Particular, changed);
     QFETCH(QString, text);
+    QFETCH(bool, affidavit);
     WillParticulars particulars = sampleParticulars();
     particulars.write(changed, text);
     for (std::size_t i = 0; i < particularCount; ++i)
@@ -264,13 +283,17 @@ void tst_PaperView::theViewIsThePaper()
     FixedPaper source(paperOf(paper));
     FixedReferenceFont font;
 
-    // GIVEN the view of the will, and the PDF that Print sends for it
+    // GIVEN the view of the will, or of its affidavit, and the PDF that
+    // Print, or Print Affidavit, sends for it
     PaperView view(catalogueRow(type), *m_particulars, source, font, nullptr);
     QTRY_VERIFY(!view.layout().pages.isEmpty());
+    view.showAffidavit(affidavit);
+    QTRY_COMPARE(view.layout().pages.size(), affidavit ? 2 : willDocument(type).pages.size());
     const QString file = m_dir.filePath(u"paper.pdf"_s);
     QtPrinterPort port = QtPrinterPort::forPdf(file, paperOf(paper));
     FakeDesktop desktop;
-    PrintRun(port, desktop.pointer, desktop.messages, font).lay(willDocument(type), particulars);
+    PrintRun(port, desktop.pointer, desktop.messages, font)
+        .lay(affidavit ? affidavitDocument(type) : willDocument(type), particulars);
     const QList<PdfPage> printed = readPdf(file);
 
     // THEN every line stands in the view as on the paper: its text, its
@@ -304,6 +327,65 @@ void tst_PaperView::theViewIsThePaper()
                          lines.at(i).baseline)));
         }
     }
+}
+
+void tst_PaperView::theAffidavitIsShownAndOfferedAsPrintIs()
+{
+    // GIVEN a will's window and its view, with no year yet
+    DataEntryWindow *window = open(WillType::WifeChildren);
+    QTRY_VERIFY(window->paperView() != nullptr);
+    PaperView *view = window->paperView();
+    QTRY_VERIFY(!view->layout().pages.isEmpty());
+    auto *printAffidavit = view->findChild<QToolButton *>(u"printAffidavit"_s);
+    QVERIFY(printAffidavit->toolTip().contains(u"Ctrl+Shift+A"_s));
+    QVERIFY(!printAffidavit->isEnabled());
+
+    // WHEN the affidavit is shown
+    view->findChild<QToolButton *>(u"showAffidavit"_s)->click();
+
+    // THEN the view is of the affidavit for this will, by name and page
+    QVERIFY(view->showsAffidavit());
+    QCOMPARE(view->windowTitle(),
+             u"Viewing A Document: Affidavit of Execution \u2014 Wife, If Husband Dies, "
+             u"Everything To Children"_s);
+    QCOMPARE(view->layout().pages.size(), 2);
+    QCOMPARE(view->pages().pageObjects().first()->accessibleName(), u"Affidavit, page 1 of 2"_s);
+    QVERIFY(view->findChild<QLabel *>(u"status"_s)->text().startsWith(u"Affidavit, page 1 of 2"_s));
+    // AND what Print would refuse in the will is said under it, though the
+    // affidavit prints none of those boxes
+    QTest::keyClicks(window->findChild<QWidget *>(u"Text8"_s), u"2027"_s);
+    const auto *notes = view->findChild<QLabel *>(u"notes"_s);
+    QTRY_VERIFY(notes->text().startsWith(u"The will cannot be printed with a blank: "_s));
+    QVERIFY2(notes->text().contains(u"the name of her husband"_s), qPrintable(notes->text()));
+
+    // WHEN a year is typed, Print Affidavit is offered as Print is, and
+    // pressed in the view, by button and by key
+    QVERIFY(printAffidavit->isEnabled());
+    printAffidavit->click();
+    QTRY_COMPARE(m_desktop->messages.shown.size(), 1);
+    view->activateWindow();
+    QTRY_VERIFY(view->isActiveWindow());
+    QVERIFY(QApplication::focusWidget() != nullptr
+            && QApplication::focusWidget()->window() == view);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A,
+                    Qt::ControlModifier | Qt::ShiftModifier);
+
+    // THEN each prints the affidavit, said so over the window
+    QTRY_COMPARE(m_desktop->messages.shown.size(), 2);
+    QCOMPARE(m_printer.affidavits, 2);
+    QCOMPARE(m_printer.sent, 0);
+    for (const FakeMessageBox::Shown &shown : std::as_const(m_desktop->messages.shown))
+        QCOMPARE(shown.prompt, u"The affidavit has been printed."_s);
+
+    // AND How To Sign opens the help at signing the will and the affidavit
+    view->findChild<QToolButton *>(u"signingHelp"_s)->click();
+    QCOMPARE(m_desktop->launcher.commandLines, QStringList{u"Winhelp.exe QMR95HLP.hlp signing"_s});
+
+    // AND the will is shown again as it was
+    view->findChild<QToolButton *>(u"showWill"_s)->click();
+    QVERIFY(!view->showsAffidavit());
+    QCOMPARE(view->layout().pages.size(), 3);
+    QCOMPARE(view->pages().pageObjects().first()->accessibleName(), u"Page 1 of 3"_s);
 }
 
 void tst_PaperView::followsEveryWindowAndLeavesTheKeyboard()
