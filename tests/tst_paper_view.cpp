@@ -364,6 +364,8 @@ void tst_PaperView::theAffidavitIsShownAndOfferedAsPrintIs()
     printAffidavit->click();
     QTRY_COMPARE(m_desktop->messages.shown.size(), 1);
     view->activateWindow();
+    if (onWayland())
+        QApplication::setActiveWindow(view); // as a click in it would
     QTRY_VERIFY(view->isActiveWindow());
     QVERIFY(QApplication::focusWidget() != nullptr
             && QApplication::focusWidget()->window() == view);

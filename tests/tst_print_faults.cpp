@@ -382,9 +382,13 @@ void tst_PrintFaults::pressPrint(QWidget *window)
 
 void tst_PrintFaults::pressPrintAffidavit(QWidget *window)
 {
+    // Only the compositor hands out the keyboard on Wayland: the test does.
     window->activateWindow();
-    QWidget *box = QApplication::focusWidget();
-    QVERIFY(box != nullptr && box->window() == window);
+    if (onWayland())
+        QApplication::setActiveWindow(window);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), window, 30000);
+    QWidget *box = window->focusWidget();
+    QVERIFY(box != nullptr);
     QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
 }
 
