@@ -1423,15 +1423,18 @@ void tst_PrintFaults::closingWithAWillAtThePrinterAsks_data()
     QTest::addColumn<Qt::Key>("answer");
     QTest::addColumn<QString>("told");
     QTest::addColumn<int>("jobsLeft");
+    QTest::addColumn<bool>("affidavit"); ///< the affidavit for the will waits, not the will
 
     QTest::newRow("window closed, will withdrawn")
-        << false << Qt::Key_Y << u"The Will Was Withdrawn"_s << 0;
+        << false << Qt::Key_Y << u"The Will Was Withdrawn"_s << 0 << false;
     QTest::newRow("window closed, Enter leaves the will to print")
-        << false << Qt::Key_Return << u"The Will Is Left To Print"_s << 1;
+        << false << Qt::Key_Return << u"The Will Is Left To Print"_s << 1 << false;
     QTest::newRow("program ended, will withdrawn")
-        << true << Qt::Key_Y << u"The Will Was Withdrawn"_s << 0;
+        << true << Qt::Key_Y << u"The Will Was Withdrawn"_s << 0 << false;
     QTest::newRow("program ended, Enter leaves the will to print")
-        << true << Qt::Key_Return << u"The Will Is Left To Print"_s << 1;
+        << true << Qt::Key_Return << u"The Will Is Left To Print"_s << 1 << false;
+    QTest::newRow("window closed, Enter leaves the affidavit to print")
+        << false << Qt::Key_Return << u"The Affidavit Is Left To Print"_s << 1 << true;
 }
 
 void tst_PrintFaults::closingWithAWillAtThePrinterAsks()
@@ -1440,19 +1443,24 @@ void tst_PrintFaults::closingWithAWillAtThePrinterAsks()
     QFETCH(Qt::Key, answer);
     QFETCH(QString, told);
     QFETCH(int, jobsLeft);
-    // GIVEN a will waiting at a printer that cannot be reached, its progress
-    // window put away with Wait
+    QFETCH(bool, affidavit);
+    // GIVEN a will, or its affidavit, waiting at a printer that cannot be
+    // reached, its progress window put away with Wait
     NetworkPrinter printer;
     MainMenu menu(m_desktop->services(), *m_windows, *m_particulars);
     menu.show();
     QWidget *window = windowPrintingTo(printer);
     QVERIFY(window != nullptr);
-    pressPrint(window);
+    if (affidavit)
+        pressPrintAffidavit(window);
+    else
+        pressPrint(window);
     QTRY_VERIFY_WITH_TIMEOUT(progressShowing(window, u"The printer says"_s), 30000);
     QTest::mouseClick(progressShowing(window, QString())->findChild<QPushButton *>(u"wait"_s),
                       Qt::LeftButton);
     MessageBoxAnswerer answerer;
-    const QString question = DataEntryWindow::withdrawOnCloseTitle.toString();
+    const QString question = affidavit ? u"Withdraw The Waiting Affidavit?"_s
+                                       : DataEntryWindow::withdrawOnCloseTitle.toString();
     answerer.keys = {{menu.windowTitle(), Qt::Key_Y}, {question, answer}, {told, Qt::Key_Return}};
 
     // WHEN the data-entry window is closed, or the program ended from the
@@ -1475,6 +1483,9 @@ void tst_PrintFaults::closingWithAWillAtThePrinterAsks()
     if (endProgram)
         QCOMPARE(answerer.seen.first().text, MainMenu::closeQuestion.toString());
     QCOMPARE(answerer.seen.at(asked).title, question);
+    QVERIFY2(answerer.seen.at(asked).text.startsWith(affidavit ? u"An affidavit from this window"_s
+                                                               : u"A will from this window"_s),
+             qPrintable(answerer.seen.at(asked).text));
     QVERIFY(answerer.seen.at(asked).noIsDefault);
     QCOMPARE(answerer.seen.at(asked).window, window);
     QCOMPARE(answerer.seen.at(asked + 1).title, told);
@@ -1504,8 +1515,13 @@ void tst_PrintFaults::closingWithAWillAtThePrinterAsks()
     QCOMPARE(box->parentWidget(), &menu);
     QVERIFY(!box->isModal());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
-    for (const QString &words : {u"the job \"Last Will and Testament\""_s, u"cancelled"_s})
-        QVERIFY2(box->text().contains(words), qPrintable(box->text()));
+    const QStringList words = affidavit
+        ? QStringList{u"About the affidavit left to print"_s, u"the job \"Affidavit of Execution\""_s,
+                      u"The affidavit was cancelled"_s}
+        : QStringList{u"About the will left to print"_s, u"the job \"Last Will and Testament\""_s,
+                      u"The will was cancelled"_s};
+    for (const QString &said : words)
+        QVERIFY2(box->text().contains(said), qPrintable(box->text()));
     QVERIFY(answerer.seen.size() == asked + 2);
     box->close();
 }
