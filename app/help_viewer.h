@@ -51,9 +51,19 @@ public:
     /// Why the last call to open() failed, in words that follow the file's
     /// name ("was not found"); empty after one that succeeded.
     const QString &openFailure() const { return m_openFailure; }
+    /// Moves to the section of the help that begins at the anchor of this
+    /// name, as following a link to it does, and makes it the first place
+    /// in the history: Back has nothing before it, and Contents still goes
+    /// to the top. Only a plain name (letters, digits, '-' and '_') is
+    /// looked for, and only among the anchors of the page shown; for any
+    /// other, or one the page has no anchor for, the help stays where it
+    /// is and the answer is false.
+    bool showSection(const QString &name);
 
 private:
     void follow(const QUrl &link);
+    /// Shows a place in the page, the keyboard going on from there.
+    void moveTo(const QUrl &place);
 
     HelpBrowser *m_browser;
     QString m_openFailure;
