@@ -22,7 +22,7 @@ class HelpViewer : public QMainWindow {
     Q_OBJECT
 
 public:
-    /// The real help is a page of some 26 KB without pictures. These bounds
+    /// The real help is a page of some 60 KB without pictures. These bounds
     /// leave room for a help many times its size, and stop a file that is no
     /// help from filling the memory.
     static constexpr qint64 largestPage = 4 * 1024 * 1024;
