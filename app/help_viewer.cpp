@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QKeySequence>
+#include <QRegularExpression>
 #include <QSet>
 #include <QShortcut>
 #include <QStatusBar>
@@ -313,6 +314,14 @@ public:
 
     const QUrl &page() const { return m_page; }
 
+    // Contents is the top of the help, also when the viewer was opened at a
+    // section, which its history then begins with.
+    void home() override
+    {
+        if (m_page.isValid())
+            setSource(m_page);
+    }
+
     // Never a null answer, nor a null picture: for either the document would
     // load the name it was given by itself, from wherever the name leads.
     QVariant loadResource(int type, const QUrl &name) override
@@ -508,15 +517,7 @@ void HelpViewer::follow(const QUrl &link)
     // place in the page is the page's own address with a fragment.
     const QUrl page = static_cast<ConfinedBrowser *>(m_browser)->page();
     if (link.adjusted(QUrl::RemoveFragment) == page) {
-        statusBar()->clearMessage();
-        m_browser->setSource(link);
-        // The keyboard goes on from the place moved to, not from the link: a
-        // history entry kept with the link focused would return there.
-        if (const int target = m_browser->anchorPosition(link.fragment()); target >= 0) {
-            QTextCursor cursor(m_browser->document());
-            cursor.setPosition(target);
-            m_browser->setTextCursor(cursor);
-        }
+        moveTo(link);
         return;
     }
     if (HelpBrowser::isWebPage(link)) {
@@ -529,4 +530,32 @@ void HelpViewer::follow(const QUrl &link)
         return;
     }
     statusBar()->showMessage(u"This link leads outside the help and is not followed."_s);
+}
+
+bool HelpViewer::showSection(const QString &name)
+{
+    // Nothing but an anchor's name: no path, address or fragment of another
+    // page can come through.
+    static const QRegularExpression plainName(
+        QRegularExpression::anchoredPattern(u"[A-Za-z0-9_-]+"_s));
+    if (!plainName.match(name).hasMatch() || m_browser->anchorPosition(name) < 0)
+        return false;
+    QUrl place = static_cast<ConfinedBrowser *>(m_browser)->page();
+    place.setFragment(name);
+    moveTo(place);
+    m_browser->clearHistory();
+    return true;
+}
+
+void HelpViewer::moveTo(const QUrl &place)
+{
+    statusBar()->clearMessage();
+    m_browser->setSource(place);
+    // The keyboard goes on from the place moved to, not from the link: a
+    // history entry kept with the link focused would return there.
+    if (const int target = m_browser->anchorPosition(place.fragment()); target >= 0) {
+        QTextCursor cursor(m_browser->document());
+        cursor.setPosition(target);
+        m_browser->setTextCursor(cursor);
+    }
 }

@@ -22,7 +22,7 @@ class HelpViewer : public QMainWindow {
     Q_OBJECT
 
 public:
-    /// The real help is a page of some 26 KB without pictures. These bounds
+    /// The real help is a page of some 60 KB without pictures. These bounds
     /// leave room for a help many times its size, and stop a file that is no
     /// help from filling the memory.
     static constexpr qint64 largestPage = 4 * 1024 * 1024;
@@ -51,9 +51,19 @@ public:
     /// Why the last call to open() failed, in words that follow the file's
     /// name ("was not found"); empty after one that succeeded.
     const QString &openFailure() const { return m_openFailure; }
+    /// Moves to the section of the help that begins at the anchor of this
+    /// name, as following a link to it does, and makes it the first place
+    /// in the history: Back has nothing before it, and Contents still goes
+    /// to the top. Only a plain name (letters, digits, '-' and '_') is
+    /// looked for, and only among the anchors of the page shown; for any
+    /// other, or one the page has no anchor for, the help stays where it
+    /// is and the answer is false.
+    bool showSection(const QString &name);
 
 private:
     void follow(const QUrl &link);
+    /// Shows a place in the page, the keyboard going on from there.
+    void moveTo(const QUrl &place);
 
     HelpBrowser *m_browser;
     QString m_openFailure;

@@ -11,7 +11,9 @@
 using namespace Qt::StringLiterals;
 
 // The help viewer: a program of its own, started with the help file's name,
-// and started again each time the user asks for help.
+// and started again each time the user asks for help. A second argument
+// names the section to open at, by its anchor; a name the help has no
+// anchor for opens it at its top.
 int main(int argc, char *argv[])
 {
     dropRelativeSearchPaths();
@@ -37,6 +39,8 @@ int main(int argc, char *argv[])
                                      QFileInfo(fileName).absoluteFilePath(), viewer.openFailure()));
         return 1;
     }
+    if (arguments.size() > 2)
+        viewer.showSection(arguments.at(2));
     viewer.show();
     return QApplication::exec();
 }

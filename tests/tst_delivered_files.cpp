@@ -64,7 +64,8 @@ QHash<QString, HelpPlace> placesOf(const QTextDocument *document)
             HelpPlace &place = places[current];
             place.text += it.fragment().text();
             // A link whose words change style is several fragments.
-            if (const QString href = format.anchorHref(); format.isAnchor() && !href.isEmpty()) {
+            if (const QString href = format.anchorHref();
+                format.isAnchor() && href.startsWith(u'#')) {
                 const QString target = QUrl(href).fragment();
                 if (place.links.isEmpty() || place.links.last() != target)
                     place.links << target;
@@ -113,6 +114,7 @@ private slots:
     void theHelpViewerShowsTheHelp_data();
     void theHelpViewerShowsTheHelp();
     void theGuideEndsEveryPathAtAWillOrALawyer();
+    void everyLinkInTheHelpLeadsToAPlaceInIt();
 
 private:
     QString m_startDirectory;
@@ -273,6 +275,22 @@ void tst_DeliveredFiles::theHelpViewerShowsTheHelp_data()
         << true;
     QTest::newRow("exhibit is a signed photocopy")
         << u"Never use an unsigned printed copy as Exhibit \"A\""_s << true;
+    QTest::newRow("affidavit printed filled in for this will")
+        << u"Print Affidavit (or Ctrl+Shift+A, in the will window or in the view). It prints the "
+           u"affidavit on your default printer, filled in for this will: your full name, the "
+           u"number of pages of the will"_s
+        << true;
+    QTest::newRow("affidavit names only the testator") << u"It names no one but you"_s << true;
+    QTest::newRow("witnesses sign the affidavit before the officer")
+        << u"They sign it only as they swear it, each in the presence of the notary public or "
+           u"commissioner for oaths"_s
+        << true;
+    QTest::newRow("menu bar's affidavit is the blank form")
+        << u"opens a blank Affidavit of Execution of Will in your word processor"_s << true;
+    QTest::newRow("affidavit key")
+        << u"In a will window or the view of its will, prints the affidavit of execution for this "
+           u"will"_s
+        << true;
     QTest::newRow("affidavit attached as directed")
         << u"do what the court office or a lawyer directs"_s << true;
     QTest::newRow("blank box refused") << u"This Will Cannot Be Printed Yet"_s << true;
@@ -504,8 +522,11 @@ void tst_DeliveredFiles::theGuideEndsEveryPathAtAWillOrALawyer()
             QVERIFY2(named.size() + int(toLawyer) == 1,
                      qPrintable(u"%1 ends naming [%2]%3"_s.arg(
                          way, named.join(u"; "_s), toLawyer ? u" and a lawyer"_s : QString())));
-            if (!toLawyer)
+            if (!toLawyer) {
                 willsReached.insert(wills.value(named.first()));
+                QVERIFY2(page.links.contains(u"signing"_s),
+                         qPrintable(way + u" names a will and does not lead on to signing it"_s));
+            }
             continue;
         }
         QVERIFY2(answers.size() >= 2, qPrintable(u"a question with one answer at "_s + way));
@@ -521,6 +542,20 @@ void tst_DeliveredFiles::theGuideEndsEveryPathAtAWillOrALawyer()
     // Each of the wills fits someone, so some path ends at each.
     const QList<QString> everyWill = wills.values();
     QCOMPARE(willsReached, QSet<QString>(everyWill.cbegin(), everyWill.cend()));
+}
+
+void tst_DeliveredFiles::everyLinkInTheHelpLeadsToAPlaceInIt()
+{
+    HelpViewer viewer;
+    QVERIFY(viewer.open(QStringLiteral(QUILLMERE_PROGRAM_DIR "/QMR95HLP.hlp")));
+    const QHash<QString, HelpPlace> places
+        = placesOf(viewer.findChild<QTextBrowser *>(u"helpText"_s)->document());
+    QVERIFY(places.size() > 1);
+    for (auto place = places.cbegin(); place != places.cend(); ++place) {
+        for (const QString &link : place->links)
+            QVERIFY2(places.contains(link),
+                     qPrintable(u"a dead link to \"%1\" in \"%2\""_s.arg(link, place.key())));
+    }
 }
 
 QTEST_MAIN(tst_DeliveredFiles)

@@ -19,6 +19,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 
 #include <fcntl.h>
@@ -325,6 +326,9 @@ private slots:
     void aLinkOutsideTheHelpIsNotFollowed();
     void aWebLinkGoesToTheBrowser();
     void aLinkInTheHelpMovesThereAndBackReturns();
+    void aSectionAskedForIsShownAtTheTop_data();
+    void aSectionAskedForIsShownAtTheTop();
+    void theSectionOpenedAtBeginsTheHistory();
     void theHelpsLinksAreChildrenOfItsText();
     void tabTellsOfTheLinkItReaches_data();
     void tabTellsOfTheLinkItReaches();
@@ -335,6 +339,14 @@ private slots:
 private:
     QTextBrowser *browser() const { return m_viewer->findChild<QTextBrowser *>(u"helpText"_s); }
     QString shownMessage() const { return m_viewer->statusBar()->currentMessage(); }
+    /// The text of the paragraph or heading whose line is first in sight.
+    static QString firstInSight(QTextBrowser *view)
+    {
+        return view->cursorForPosition(QPoint(view->viewport()->width() / 4, 1))
+            .block()
+            .text()
+            .simplified();
+    }
     /// Clicks the middle of the link with this text.
     void clickLink(const QString &text);
     /// Whether the file was opened since the test began.
@@ -789,6 +801,84 @@ void tst_HelpViewer::aLinkInTheHelpMovesThereAndBackReturns()
     QTRY_COMPARE(scroll->value(), 0);
     clickLink(u"the far place"_s);
     QTRY_COMPARE(scroll->value(), far);
+}
+
+void tst_HelpViewer::aSectionAskedForIsShownAtTheTop_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("heading"); ///< first in sight; empty: no section, the help's top
+
+    QTest::newRow("a section") << u"signing"_s << u"Signing the will and the affidavit"_s;
+    QTest::newRow("a part of a section") << u"affidavit"_s << u"The affidavit of execution"_s;
+    QTest::newRow("a page of the guide")
+        << u"guide-two-parents"_s << u"Do you have two legal parents?"_s;
+    QTest::newRow("the top, by its name") << u"top"_s << u"Quillmere 96 Help"_s;
+    QTest::newRow("a name the help has no anchor for") << u"witnesses"_s << QString();
+    QTest::newRow("a name in other capitals") << u"Signing"_s << QString();
+    QTest::newRow("no name") << QString() << QString();
+    QTest::newRow("a name written as a link") << u"#signing"_s << QString();
+    QTest::newRow("two names") << u"signing keyboard"_s << QString();
+    QTest::newRow("a name with a fragment") << u"signing#keyboard"_s << QString();
+    QTest::newRow("another page beside") << u"sibling.html"_s << QString();
+    QTest::newRow("a page above") << u"../secret.hlp"_s << QString();
+    QTest::newRow("an absolute path") << m_helpFile << QString();
+    QTest::newRow("a file address") << u"file:///etc/passwd"_s << QString();
+    QTest::newRow("a web address") << u"https://wills.example.org/help#signing"_s << QString();
+    QTest::newRow("a script") << u"javascript:alert(1)"_s << QString();
+}
+
+void tst_HelpViewer::aSectionAskedForIsShownAtTheTop()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, heading);
+    // GIVEN the real help, asked for a section before its window is shown,
+    // as the viewer's second argument asks
+    HelpViewer viewer;
+    QVERIFY(viewer.open(realHelp));
+    const bool moved = viewer.showSection(name);
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer, 30000));
+    auto *view = viewer.findChild<QTextBrowser *>(u"helpText"_s);
+
+    // THEN a section of the help is first in sight, as a link to it shows
+    // it; any other name leaves the help at its top, saying nothing and
+    // opening nothing
+    QCOMPARE(moved, !heading.isEmpty());
+    QTRY_COMPARE(firstInSight(view), moved ? heading : u"Quillmere 96 Help"_s);
+    QCOMPARE(view->source().adjusted(QUrl::RemoveFragment), QUrl::fromLocalFile(realHelp));
+    QCOMPARE(view->source().fragment(), moved ? name : QString());
+    if (!moved)
+        QCOMPARE(view->verticalScrollBar()->value(), 0);
+    QVERIFY(view->toPlainText().contains(u"Which will fits you"_s));
+    QCOMPARE(viewer.statusBar()->currentMessage(), QString());
+    QVERIFY(!view->isBackwardAvailable());
+    QVERIFY(m_webBrowser.opened.isEmpty());
+}
+
+void tst_HelpViewer::theSectionOpenedAtBeginsTheHistory()
+{
+    // GIVEN the real help shown at a section
+    QVERIFY(m_viewer->open(realHelp));
+    QVERIFY(m_viewer->showSection(u"signing"_s));
+    QTextBrowser *view = browser();
+    const QString section = u"Signing the will and the affidavit"_s;
+    QTRY_COMPARE(firstInSight(view), section);
+    auto *back = m_viewer->findChild<QAction *>(u"back"_s);
+    auto *contents = m_viewer->findChild<QAction *>(u"contents"_s);
+    QVERIFY(back != nullptr && contents != nullptr);
+    QVERIFY(!back->isEnabled());
+
+    // THEN the caret is at the section's heading, as after following a link
+    QCOMPARE(view->textCursor().block().text().simplified(), section);
+
+    // AND Contents goes to the top of the help, and Back to the section
+    contents->trigger();
+    QTRY_COMPARE(view->verticalScrollBar()->value(), 0);
+    QCOMPARE(view->source().fragment(), QString());
+    QVERIFY(back->isEnabled());
+    back->trigger();
+    QTRY_COMPARE(firstInSight(view), section);
+    QVERIFY(!back->isEnabled());
 }
 
 void tst_HelpViewer::theHelpsLinksAreChildrenOfItsText()

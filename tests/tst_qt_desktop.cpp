@@ -32,6 +32,7 @@ private slots:
     void launchFailureNamesTheProgram();
     void desktopMappingsFindTheHelpViewerBesideTheProgram();
     void theAffidavitOpensAsANewDocument();
+    void theHelpViewerIsToldTheSectionToOpenAt();
     void programsAreFoundAtLaunchOnTheAbsolutePath_data();
     void programsAreFoundAtLaunchOnTheAbsolutePath();
     void aMissingWordProcessorIsNamedForTheUser();
@@ -288,6 +289,24 @@ void tst_QtDesktop::theAffidavitOpensAsANewDocument()
     QVERIFY(!lines.isEmpty());
     lines.removeFirst();
     QCOMPARE(lines, (QStringList{u"--writer"_s, u"-n"_s, u"affid.doc"_s}));
+}
+
+void tst_QtDesktop::theHelpViewerIsToldTheSectionToOpenAt()
+{
+    // GIVEN the help viewer beside the program (here the recorder in its place)
+    QTemporaryDir program;
+    QVERIFY(placeRecorder(program.path(), u"quillmere96-help"_s));
+    QtProgramLauncher launcher(QtProgramLauncher::desktopMappings(program.path()));
+
+    // WHEN the command line for a section of the help is launched
+    launcher.launch(u"Winhelp.exe QMR95HLP.hlp signing"_s, NormalWindowWithFocus);
+
+    // THEN the viewer is given the help file and the section's name, as they
+    // stand.
+    QStringList lines = recordedLines(program.path());
+    QVERIFY(!lines.isEmpty());
+    lines.removeFirst();
+    QCOMPARE(lines, (QStringList{u"QMR95HLP.hlp"_s, u"signing"_s}));
 }
 
 void tst_QtDesktop::programsAreFoundAtLaunchOnTheAbsolutePath_data()
