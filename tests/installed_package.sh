@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Builds the Debian package, installs it into a fresh root, checks what it
-# puts where, validates its desktop entry and AppStream metadata, then starts
-# the installed program from another directory and prints one will to a test
-# print server.
-#   installed_package.sh BUILD_DIR END_TO_END_TEST WITH_DISPLAY
+# puts where, validates its desktop entry and AppStream metadata, has the word
+# processor read the installed affidavit against the form the program prints
+# from, then starts the installed program from another directory and prints
+# one will to a test print server.
+#   installed_package.sh BUILD_DIR END_TO_END_TEST WITH_DISPLAY AFFIDAVIT_TEST
 set -euo pipefail
 build=$(realpath "$1")
 end_to_end=$(realpath "$2")
 with_display=$(realpath "$3")
+affidavit_test=$(realpath "$4")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -31,6 +33,12 @@ dpkg-deb -f "$package" Depends | grep -q 'libqt6widgets6' ||
     { echo "installed_package: the package does not depend on the Qt libraries" >&2; exit 1; }
 desktop-file-validate "$root/usr/share/applications/org.quillmere.Quillmere96.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.quillmere.Quillmere96.metainfo.xml" >/dev/null
+
+# The installed affidavit opens in the word processor and says what the
+# program prints.
+QUILLMERE_AFFIDAVIT_DOC=$root/usr/lib/quillmere96/affid.doc \
+    "$affidavit_test" theDeliveredFormSaysWhatTheProgramPrints >/dev/null ||
+    { echo "installed_package: the installed affid.doc does not say what the program prints" >&2; exit 1; }
 
 # The installed program, started through its launcher from elsewhere, prints.
 cd "$work"

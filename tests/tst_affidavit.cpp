@@ -650,10 +650,13 @@ void tst_Affidavit::aTextThatIsNoFormIsRefused()
 
 void tst_Affidavit::theDeliveredFormSaysWhatTheProgramPrints()
 {
-    // GIVEN the delivered form as the word processor reads it
+    // GIVEN the delivered form as the word processor reads it: the one in
+    // the source tree, or the one a package installed, as named
+    const QString form = qEnvironmentVariableIsSet("QUILLMERE_AFFIDAVIT_DOC")
+        ? qEnvironmentVariable("QUILLMERE_AFFIDAVIT_DOC")
+        : QStringLiteral(QUILLMERE_SOURCE_DIR "/assets/affid.doc");
     QString why;
-    const QString read
-        = wordProcessorText(QStringLiteral(QUILLMERE_SOURCE_DIR "/assets/affid.doc"), &why);
+    const QString read = wordProcessorText(form, &why);
     QVERIFY2(!read.isEmpty(), qPrintable(why));
     const QString delivered = normalized(read);
 
