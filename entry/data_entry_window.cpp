@@ -712,14 +712,15 @@ void DataEntryWindow::closeEvent(QCloseEvent *event)
     if (m_printing) {
         m_closing = true;
         const QString printer = m_printing->printerName();
+        // What is asked about, and what may end while it is asked.
         const PrintedMatter matter = m_printing->matter();
+        const QString title = u"Withdraw The Waiting %1?"_s.arg(matter.title());
         const int answer = m_messages.show(
             u"%1 from this window has gone to the printer%2 and has not been printed.\n\n"
             u"Yes withdraws it from the printer. No leaves it to print when the printer "
             u"answers."_s.arg(matter.aAtStart(),
                               printer.isEmpty() ? QString() : u" \"%1\""_s.arg(printer)),
-            MessageStyle::YesNoQuestionNoDefault,
-            u"Withdraw The Waiting %1?"_s.arg(matter.title()));
+            MessageStyle::YesNoQuestionNoDefault, title);
         if (m_printing && answer == MessageAnswer::Yes) {
             // The printing says how the withdrawal went, and that the will
             // printed if it did so first.
@@ -733,11 +734,9 @@ void DataEntryWindow::closeEvent(QCloseEvent *event)
             // The will printed while the question was open: a will that has
             // printed is never closed on in silence.
             m_messages.show(answer == MessageAnswer::Yes
-                                ? m_endedMatter.theAtStart()
-                                    + u" was printed before it could be withdrawn."_s
-                                : m_endedMatter.theAtStart() + u" has been printed."_s,
-                            MessageStyle::OkExclamation,
-                            u"Withdraw The Waiting %1?"_s.arg(matter.title()));
+                                ? WillPrinting::printedBeforeWithdrawal(matter)
+                                : matter.theAtStart() + u" has been printed."_s,
+                            MessageStyle::OkExclamation, title);
         }
         m_endedWhileClosing.reset();
         m_closing = false;
@@ -766,7 +765,6 @@ void DataEntryWindow::startPrinting(Printing printing)
         if (printing == Printing::Will)
             m_printedDocument = m_printing->document();
         const std::optional<Particular> toMend = m_printing->toMend();
-        m_endedMatter = m_printing->matter();
         m_printing = nullptr;
         printed(outcome, printing);
         if (outcome == PrintOutcome::Refused && toMend)

@@ -127,10 +127,8 @@ private:
     QPointer<WillPrinting> m_printing; ///< the printing under way, if any
     bool m_willWaits = false; ///< its will waits at the printer
     bool m_closing = false; ///< asking about, or withdrawing, the will as the window closes
-    /// How the printing ended while the window asked about it on closing, and
-    /// what it printed.
+    /// How the printing ended while the window asked about it on closing.
     std::optional<PrintOutcome> m_endedWhileClosing;
-    PrintedMatter m_endedMatter = willMatter;
     DataEntryKeys *m_keys = nullptr;
     QByteArray m_printedDocument; ///< the will as the last printing sent it, for its copies
     PaperSource *m_paper;

@@ -264,7 +264,7 @@ private:
         switch (outcome) {
         case PrintJob::Outcome::Printed:
             if (m_withdrawAsked) {
-                say(printedBeforeWithdrawal(), titled(u"The %1 Was Printed"));
+                say(printedBeforeWithdrawal(matter()), titled(u"The %1 Was Printed"));
                 end(PrintOutcome::PrintedBeforeWithdrawal);
                 return;
             }

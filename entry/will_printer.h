@@ -33,10 +33,10 @@ public:
     /// printer.
     static constexpr QStringView printedBeforeWithdrawalNote
         = u"The will was printed before it could be withdrawn.";
-    /// The same of whatever the printing puts on paper.
-    QString printedBeforeWithdrawal() const
+    /// The same of whatever a printing puts on paper.
+    static QString printedBeforeWithdrawal(const PrintedMatter &matter)
     {
-        return m_matter.theAtStart() + QStringLiteral(" was printed before it could be withdrawn.");
+        return matter.theAtStart() + QStringLiteral(" was printed before it could be withdrawn.");
     }
 
     /// The will exactly as it went to the printer, once it has: what a copy
