@@ -217,6 +217,7 @@ void DataEntryWindow::toggleView()
     const bool withTheWindow = !m_viewPlaced;
     m_viewPlaced = true;
     m_view = new PaperView(m_row, m_particulars, *m_paper, *this, this);
+    m_messages.setCompanion(m_view);
     if (m_willWaits && m_printing)
         m_view->setWaiting(waitingNoteOf(m_printing->matter()));
     m_view->setAffidavitEnabled(m_print->isEnabled());
@@ -672,6 +673,10 @@ void DataEntryWindow::printAffidavit()
     }
     if (!m_carried.confirm())
         return;
+    // Pressed in the view, its boxes (a refusal, the printer's trouble)
+    // stand over the view, where the user is.
+    m_askedFrom = m_view != nullptr && m_view->isActiveWindow() ? static_cast<QWidget *>(m_view)
+                                                                : this;
     startPrinting(Printing::Affidavit);
 }
 
@@ -704,8 +709,9 @@ void DataEntryWindow::setWillWaits(bool waits, const PrintedMatter &matter)
 void DataEntryWindow::closeEvent(QCloseEvent *event)
 {
     // The window waits for the answer about its will, and for a withdrawal
-    // to end: it is not closed from under either.
-    if (m_closing) {
+    // to end: it is not closed from under either, nor from under a box over
+    // its view, which closes with it.
+    if (m_closing || WindowMessages::questionOpenOver(m_view.data())) {
         event->ignore();
         return;
     }
@@ -755,7 +761,7 @@ void DataEntryWindow::startPrinting(Printing printing)
         m_printing = m_printer.printCopy(m_printedDocument, this);
         break;
     case Printing::Affidavit:
-        m_printing = m_printer.printAffidavit(m_row.type, *this, this);
+        m_printing = m_printer.printAffidavit(m_row.type, *this, m_askedFrom);
         break;
     }
     connect(m_printing, &WillPrinting::waitingChanged, this,
@@ -834,8 +840,16 @@ void DataEntryWindow::goToMend(Particular particular)
     // A will refused at Print is mended in the box the refusal names first:
     // the keyboard goes there, not back to Print or wherever it was. A window
     // the user has left meanwhile keeps it there for their return.
-    if (QWidget *box = m_boxes[static_cast<std::size_t>(particular)]; box != nullptr && !m_closing)
-        box->setFocus(Qt::OtherFocusReason);
+    QWidget *box = m_boxes[static_cast<std::size_t>(particular)];
+    if (box == nullptr || m_closing)
+        return;
+    box->setFocus(Qt::OtherFocusReason);
+    // Refused in the view, where nothing is typed: the user is taken to
+    // the box.
+    if (m_view != nullptr && m_view->isActiveWindow()) {
+        activateWindow();
+        raise();
+    }
 }
 
 QString DataEntryWindow::referenceFontName() const { return m_referenceBox->font().family(); }

@@ -700,8 +700,10 @@ bool PaperView::event(QEvent *event)
         keepPlacedFrame();
         break;
     case QEvent::Close:
-        // A question over the window may be about the will shown here.
-        if (WindowMessages::questionOpenOver(m_entryWindow)) {
+        // A question over the window, or over this view, may be about the
+        // will shown here.
+        if (WindowMessages::questionOpenOver(m_entryWindow)
+            || WindowMessages::questionOpenOver(this)) {
             event->ignore();
             return true;
         }

@@ -9,7 +9,8 @@
 #include <algorithm>
 
 /// The desktop's message boxes as one window shows them: each box belongs to
-/// that window and stands over it, as long as the window is open.
+/// that window and stands over it, as long as the window is open; or over
+/// the window's companion (its view), while the user is in that.
 class WindowMessages final : public MessageBox {
 public:
     WindowMessages(MessageBox &desktop, QWidget *window)
@@ -20,8 +21,16 @@ public:
 
     int show(const QString &prompt, int style, const QString &title) override
     {
-        return m_desktop.showOver(m_window.data(), prompt, style, title);
+        // Asked for from the companion, a box answers there: over the window,
+        // it would wait for the user to come to it.
+        QWidget *over = m_companion != nullptr && m_companion->isActiveWindow()
+            ? m_companion.data()
+            : m_window.data();
+        return m_desktop.showOver(over, prompt, style, title);
     }
+
+    /// A window that stands for this one while the user is in it.
+    void setCompanion(QWidget *companion) { m_companion = companion; }
 
     /// Whether a question stands open over the window: a box of its own that
     /// waits for an answer. Neither the window nor what shows its will is
@@ -42,4 +51,5 @@ public:
 private:
     MessageBox &m_desktop;
     QPointer<QWidget> m_window;
+    QPointer<QWidget> m_companion;
 };

@@ -378,6 +378,9 @@ void tst_PaperView::theAffidavitIsShownAndOfferedAsPrintIs()
     QCOMPARE(m_printer.sent, 0);
     for (const FakeMessageBox::Shown &shown : std::as_const(m_desktop->messages.shown))
         QCOMPARE(shown.prompt, u"The affidavit has been printed."_s);
+    // The one asked for from the view stands over the view, where the user is
+    QCOMPARE(m_desktop->messages.shown.at(0).owner, window);
+    QCOMPARE(m_desktop->messages.shown.at(1).owner, view);
 
     // AND How To Sign opens the help at signing the will and the affidavit
     view->findChild<QToolButton *>(u"signingHelp"_s)->click();
