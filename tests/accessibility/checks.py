@@ -32,6 +32,7 @@ from screen_reader import ScreenReader, Timeout, children_of, descendants, safe,
 
 MAIN_WINDOW = "Quillmere"
 VIEW_CAPTION = "Viewing A Document"
+AFFIDAVIT_TITLE = "Affidavit of Execution"  # the affidavit's print job, box and caption
 HELP_CAPTION = "Quillmere 96 Help"
 
 # The boxes' captions, which are their accessible names.
@@ -349,12 +350,13 @@ class Session:
 
 
 def read_messages(reader):
-    """Reads what every box of the program says as it comes up: its labels."""
-    return reader.probe(
-        lambda h: h.type == "window:activate" and h.role in ("alert", "dialog"),
-        lambda source, h: {"message": "\n".join(
-            safe(lambda d=d: d.name, "") for d in descendants(source)
-            if safe(d.getRoleName) == "label" and safe(lambda d=d: d.name))})
+    """Reads what every box of the program says as it comes up: its labels,
+    and the buttons it offers."""
+    def read(source, heard):
+        inside = [(safe(d.getRoleName), safe(lambda d=d: d.name, "")) for d in descendants(source)]
+        return {"message": "\n".join(name for role, name in inside if role == "label" and name),
+                "buttons": [name for role, name in inside if role == "push button"]}
+    return reader.probe(lambda h: h.type == "window:activate" and h.role in ("alert", "dialog"), read)
 
 
 def read_page(page):
@@ -371,11 +373,13 @@ def read_page(page):
 
 
 PAGE_NAME = re.compile(r"^Page (\d+) of (\d+)$")
+AFFIDAVIT_PAGE_NAME = re.compile(r"^Affidavit, page (\d+) of (\d+)$")
 
 
 def pages_in(window):
+    """The pages a view shows, the will's or the affidavit's."""
     return [read_page(o) for o in descendants(window)
-            if PAGE_NAME.match(safe(lambda o=o: o.name, "") or "")
+            if any(form.match(safe(lambda o=o: o.name, "") or "") for form in (PAGE_NAME, AFFIDAVIT_PAGE_NAME))
             and safe(o.getRoleName) not in ("label", "status bar")]
 
 
@@ -396,14 +400,15 @@ def read_focus_caret(reader):
     return reader.probe(lambda h: h.type in ("focus:", "object:text-caret-moved"), read)
 
 
-def enter_view(session, will):
-    """Clicks into the view of the will, as a person moves into it; returns
+def enter_view(session, will, title=None):
+    """Clicks into the view of the will (by default captioned as it shows
+    the will), as a person moves into it; returns
     the view's window:activate event (which read its pages), the first focus
     event after the click, and the view's X window. The view hands the
     keyboard straight back to its data-entry window when it is activated
     just after it appeared: a person finding the keyboard back there clicks
     again."""
-    title = f"{VIEW_CAPTION}: {will.words}"
+    title = title or f"{VIEW_CAPTION}: {will.words}"
     windows = desktop.windows_named(title, session.pid)
     if not windows:
         raise Failed(f"no view window {title!r} on the screen")
@@ -435,6 +440,45 @@ def back_to(session, will):
                  lambda h: h.type == "focus:" and session.mine(h) and h.window == session.window, since)
     session.focus = session.reader.since(
         since, lambda h: h.type == "focus:" and session.mine(h) and h.window == session.window)[-1]
+
+
+def answer_print(session, since, ends):
+    """Answers Yes to the questions Print asks on the way (names typed for
+    another will, a date not today) until a box titled one of ends comes,
+    which it returns unanswered. Only the message boxes ask: a progress
+    window, should the printing be slow, asks nothing."""
+    def is_box(h):
+        return (h.type == "window:activate" and session.mine(h)
+                and (h.role == "alert" or (h.role == "dialog" and h.name in ends)))
+
+    while True:
+        box = session.wait("a box from the program", is_box, since)
+        since = session.reader.heard.index(box) + 1
+        if box.name in ends:
+            return box
+        text = box.read.get("message", "")
+        if "typed for another will" not in text and "This will is dated" not in text:
+            raise Failed(f"Print said [{box.name}] {text!r}")
+        session.keyboard_in(box.name)
+        session.press("alt+y")
+
+
+def paper_differences(texts, paper):
+    """Whether pages read by ear are the pages printed, line for line (blank
+    lines aside, runs of spaces as one), and where they differ."""
+    faults = []
+    for n, (text, printed) in enumerate(zip(texts, paper), 1):
+        heard = [collapsed(line) for line in text.split("\n") if line.strip()]
+        wanted = [collapsed(line) for line in printed if line.strip()]
+        if heard != wanted:
+            first = next((i for i, (a, b) in enumerate(zip(heard, wanted)) if a != b),
+                         min(len(heard), len(wanted)))
+            faults.append(f"page {n} line {first + 1}: heard "
+                          f"{heard[first] if first < len(heard) else None!r}, printed "
+                          f"{wanted[first] if first < len(wanted) else None!r}")
+    if len(texts) != len(paper):
+        faults.append(f"{len(texts)} pages in the view, {len(paper)} on paper")
+    return not faults, "; ".join(faults)
 
 
 # -- the checks ---------------------------------------------------------------
@@ -828,21 +872,9 @@ def check_view_text(session, results, printer):
         session.tab_to("Print")
         since = session.reader.mark()
         session.press("space")
-
-        def question(title, text):
-            if title == "Copies":
-                return ["Escape"]  # no other copy: the window closes
-            if "typed for another will" in text or "This will is dated" in text:
-                return ["alt+y"]
-            raise Failed(f"Print said [{title}] {text!r}")
-
-        while True:
-            # Only the message boxes ask; a progress window, should the
-            # printing be slow, asks nothing.
-            box = session.answer(since, question, roles=("alert",))
-            since = session.reader.heard.index(box) + 1
-            if box.name == "Copies":
-                break
+        copies = answer_print(session, since, ("Copies",))
+        session.keyboard_in(copies.name)
+        session.press("Escape")  # no other copy: the window closes
         session.reader.wait_until("the print server has the job written",
                                   lambda: len(printer.completed_jobs()) > jobs)
         paper = printer.printed_text()
@@ -852,21 +884,147 @@ def check_view_text(session, results, printer):
         if not all(t is not None for t in texts) or not texts:
             results.check(names[2], False, "no page text to compare with the paper")
             return
-        faults = []
-        for n, (text, printed) in enumerate(zip(texts, paper), 1):
-            heard = [collapsed(line) for line in text.split("\n") if line.strip()]
-            wanted = [collapsed(line) for line in printed if line.strip()]
-            if heard != wanted:
-                first = next((i for i, (a, b) in enumerate(zip(heard, wanted)) if a != b),
-                             min(len(heard), len(wanted)))
-                faults.append(f"page {n} line {first + 1}: heard "
-                              f"{heard[first] if first < len(heard) else None!r}, printed "
-                              f"{wanted[first] if first < len(wanted) else None!r}")
-        if len(texts) != len(paper):
-            faults.append(f"{len(texts)} pages in the view, {len(paper)} on paper")
-        results.check(names[2], not faults, "; ".join(faults))
+        results.check(names[2], *paper_differences(texts, paper))
     except (Failed, Timeout) as error:
         results.abandon(names, str(error))
+
+
+def read_view_renamed(reader):
+    """Reads every page of a view as anything in it is renamed, as its pages
+    are when it turns from the will to the affidavit and back."""
+    return reader.probe(
+        lambda h: h.type == "object:property-change:accessible-name" and h.window_name.startswith(VIEW_CAPTION),
+        lambda source, h: {"pages": pages_in(screen_reader.window_of(source))})
+
+
+@dataclasses.dataclass
+class Turn:
+    """What was heard as the view turned to another document."""
+    since: int  # where the events from the key begin
+    toggled: object  # the event of the document's button heard checked, or None
+    pages: list  # the pages read at the renaming that showed those wanted, else at the last
+    named: str  # the view's name on the bus at that renaming
+    told: bool  # whether an event of the view's own told its new name
+
+
+def turn_view(session, view, key, button, caption, pages):
+    """Presses the key in the view (view: its id on the bus) to show the
+    document of the button, whose pages are named pages."""
+    since = session.reader.mark()
+    session.press(key)
+    try:
+        shown = session.wait(f"the view's pages renamed {pages}",
+                             lambda h: [p["name"] for p in h.read.get("pages", [])] == pages, since)
+    except Timeout:
+        read = [h for h in session.reader.since(since) if "pages" in h.read]
+        shown = read[-1] if read else None
+    try:
+        toggled = session.wait(f"the {button!r} button checked",
+                               lambda h: session.mine(h) and h.name == button and "checked" in h.states
+                               and h.role in ("check box", "toggle button", "push button"), since)
+    except Timeout:
+        toggled = None
+    told = any(h.type == "object:property-change:accessible-name" and h.id == view and h.name == caption
+               for h in session.reader.since(since))
+    return Turn(since, toggled, shown.read["pages"] if shown else [],
+                shown.window_name if shown else None, told)
+
+
+def check_affidavit(session, results, printer):
+    """The view turned to the affidavit for its will and read, the affidavit
+    printed, and the view turned back to the will, by ear."""
+    names = ["Alt+V in the view is heard as its Affidavit toggle button checked",
+             "after Alt+V the view is named for the affidavit of its will",
+             "the affidavit's pages are documents named 'Affidavit, page N of 2'",
+             "the affidavit read by ear names the testator at least three times",
+             "the affidavit read by ear counts the will's 3 pages",
+             "the affidavit read by ear holds the date of signing as typed",
+             "Ctrl+Shift+A in the data-entry window ends in an information box saying the "
+             "affidavit printed, with OK only",
+             "Ctrl+Shift+A asks no question of copies",
+             "the affidavit printed reads as its pages read by ear, line for line",
+             "Alt+L in the view shows the will's pages again, named for the will"]
+    results.expect(names)
+    will = WILL["WifeChildren"]  # three pages on the A4 of the print server
+    day, month, year = today_in_words()
+    testator = "Mary Anne Smith"
+    typed = {"name": testator, "nominee": "John Albert Smith", "alternate": "Peter James Brown",
+             "guardian": "Susan Jane Brown", "day": day, "month": month, "year": year}
+    will_caption = f"{VIEW_CAPTION}: {will.words}"
+    affidavit_caption = f"{VIEW_CAPTION}: {AFFIDAVIT_TITLE} \u2014 {will.words}"
+    will_pages = [f"Page {n} of 3" for n in (1, 2, 3)]
+    affidavit_pages = [f"Affidavit, page {n} of 2" for n in (1, 2)]
+    stops = [read_view_pages(session.reader), read_messages(session.reader)]
+    try:
+        session.start()
+        session.open_will(will)
+        session.fill(will, typed)
+        activated, _, _ = enter_view(session, will)
+        if [p["name"] for p in activated.read.get("pages", [])] != will_pages:
+            raise Failed(f"the will's pages are {[p['name'] for p in activated.read.get('pages', [])]}, "
+                         f"not {will_pages}")
+        session.keyboard_in(will_caption)
+
+        # Read from here on only: every key typed in a box renames objects in the view.
+        stops.append(read_view_renamed(session.reader))
+        turned = turn_view(session, activated.id, "alt+v", "Affidavit", affidavit_caption, affidavit_pages)
+        results.check(names[0], turned.toggled, "no event of a button named 'Affidavit' checked; heard:\n"
+                      + session.reader.recount(turned.since))
+        results.check(names[1], turned.named == affidavit_caption, f"the view was named {turned.named!r}")
+        if turned.named == affidavit_caption and not turned.told:
+            print("   (no event tells the view's new caption: Qt 6.4 sends none as a window's title "
+                  "changes; the bus gives the new name when asked)")
+        pages = turned.pages
+        results.check(names[2], [p["name"] for p in pages] == affidavit_pages
+                      and all(p["role"] in ("document frame", "document") for p in pages),
+                      f"pages: {[(p['role'], p['name']) for p in pages]}")
+        texts = [p["text"] for p in pages]
+        whole = collapsed(" ".join(text or "" for text in texts))
+        heard = f"the affidavit read by ear: {whole!r}"
+        results.check(names[3], whole.count(testator) >= 3, heard)
+        results.check(names[4], "consisting of 3 pages," in whole, heard)
+        results.check(names[5], f"On the {day} day of {month}, {year}," in whole, heard)
+
+        # Printed from the data-entry window, whose boxes these are: there
+        # they take the keyboard as they come.
+        back_to(session, will)
+        jobs = len(printer.completed_jobs())
+        since = session.reader.mark()
+        session.press("ctrl+shift+a")
+        box = answer_print(session, since, (AFFIDAVIT_TITLE, "Copies"))
+        message, buttons = box.read.get("message", ""), box.read.get("buttons")
+        results.check(names[6], box.name == AFFIDAVIT_TITLE and "The affidavit has been printed." in message
+                      and buttons == ["OK"],
+                      f"[{box.role}] {box.name!r} saying {message!r}, with the buttons {buttons}")
+        session.keyboard_in(box.name)
+        session.press("Return")
+        # The keyboard goes back to where Ctrl+Shift+A was pressed; the window
+        # manager may hand it to the view on the way.
+        landed = session.wait("the focus event back in the data-entry window after OK",
+                              lambda h: h.type == "focus:" and session.mine(h) and h.window == session.window,
+                              session.reader.heard.index(box) + 1)
+        copies = [h for h in session.reader.heard[since:session.reader.heard.index(landed) + 1]
+                  if h.type == "window:activate" and session.mine(h) and h.name == "Copies"]
+        results.check(names[7], not copies, f"heard: {copies}")
+        session.reader.wait_until("the print server has the affidavit written",
+                                  lambda: len(printer.completed_jobs()) > jobs)
+        if texts and all(text is not None for text in texts):
+            results.check(names[8], *paper_differences(texts, printer.printed_text()))
+        else:
+            results.check(names[8], False, "no page text to compare with the paper")
+
+        enter_view(session, will, affidavit_caption)
+        session.keyboard_in(affidavit_caption)
+        turned = turn_view(session, activated.id, "alt+l", "Will", will_caption, will_pages)
+        results.check(names[9], turned.toggled and turned.named == will_caption
+                      and [p["name"] for p in turned.pages] == will_pages,
+                      f"the 'Will' button {'heard' if turned.toggled else 'not heard'} checked; the view "
+                      f"named {turned.named!r}, its pages {[p['name'] for p in turned.pages]}")
+    except (Failed, Timeout) as error:
+        results.abandon(names, str(error))
+    finally:
+        for stop in stops:
+            stop()
 
 
 # What a Wayland session does not give a screen reader, as --wayland-survey
@@ -973,6 +1131,7 @@ def main(arguments):
             ("the help viewer", lambda s: check_help(s, results, program_dir)),
             ("the view's marks", lambda s: check_view_marks(s, results)),
             ("the view's text", lambda s: check_view_text(s, results, printer)),
+            ("the affidavit by ear", lambda s: check_affidavit(s, results, printer)),
         ]
         try:
             for title, group in groups:

@@ -18,6 +18,7 @@ import pyatspi  # noqa: E402
 EVENTS = (
     "focus:",
     "object:state-changed:focused",
+    "object:state-changed:checked",
     "object:text-caret-moved",
     "object:text-changed",
     "object:property-change:accessible-description",
