@@ -939,7 +939,7 @@ def check_affidavit(session, results, printer):
              "the affidavit read by ear names the testator at least three times",
              "the affidavit read by ear counts the will's 3 pages",
              "the affidavit read by ear holds the date of signing as typed",
-             "Ctrl+Shift+A in the data-entry window ends in an information box saying the "
+             "Ctrl+Shift+A in the view ends in an information box over the view saying the "
              "affidavit printed, with OK only",
              "Ctrl+Shift+A asks no question of copies",
              "the affidavit printed reads as its pages read by ear, line for line",
@@ -985,9 +985,8 @@ def check_affidavit(session, results, printer):
         results.check(names[4], "consisting of 3 pages," in whole, heard)
         results.check(names[5], f"On the {day} day of {month}, {year}," in whole, heard)
 
-        # Printed from the data-entry window, whose boxes these are: there
-        # they take the keyboard as they come.
-        back_to(session, will)
+        # Printed from the view, where the user reads it: its box stands over
+        # the view and takes the keyboard as it comes.
         jobs = len(printer.completed_jobs())
         since = session.reader.mark()
         session.press("ctrl+shift+a")
@@ -998,10 +997,10 @@ def check_affidavit(session, results, printer):
                       f"[{box.role}] {box.name!r} saying {message!r}, with the buttons {buttons}")
         session.keyboard_in(box.name)
         session.press("Return")
-        # The keyboard goes back to where Ctrl+Shift+A was pressed; the window
-        # manager may hand it to the view on the way.
-        landed = session.wait("the focus event back in the data-entry window after OK",
-                              lambda h: h.type == "focus:" and session.mine(h) and h.window == session.window,
+        # The keyboard goes back to where Ctrl+Shift+A was pressed: the view.
+        landed = session.wait("the focus event back in the view after OK",
+                              lambda h: h.type == "focus:" and session.mine(h)
+                              and h.window_name == affidavit_caption,
                               session.reader.heard.index(box) + 1)
         copies = [h for h in session.reader.heard[since:session.reader.heard.index(landed) + 1]
                   if h.type == "window:activate" and session.mine(h) and h.name == "Copies"]
@@ -1013,7 +1012,6 @@ def check_affidavit(session, results, printer):
         else:
             results.check(names[8], False, "no page text to compare with the paper")
 
-        enter_view(session, will, affidavit_caption)
         session.keyboard_in(affidavit_caption)
         turned = turn_view(session, activated.id, "alt+l", "Will", will_caption, will_pages)
         results.check(names[9], turned.toggled and turned.named == will_caption
