@@ -10,6 +10,7 @@
 #include "will_particulars_model.h"
 #include "window_messages.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFontMetricsF>
@@ -274,6 +275,12 @@ void PaperView::updateCaption()
     setWindowTitle(captionStart.toString() + u": "_s
                    + (m_showsAffidavit ? affidavitJobTitle.toString() + u" \u2014 "_s : QString())
                    + willTypeInWords(m_row.type));
+    // Qt tells assistive technology nothing of a window's new title: a
+    // screen reader hears the view's new name only when told.
+    if (QAccessible::isActive()) {
+        QAccessibleEvent renamed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
+    }
 }
 
 QStringList PaperView::willsRefusals(const WillParticulars &particulars) const

@@ -934,7 +934,7 @@ def check_affidavit(session, results, printer):
     """The view turned to the affidavit for its will and read, the affidavit
     printed, and the view turned back to the will, by ear."""
     names = ["Alt+V in the view is heard as its Affidavit toggle button checked",
-             "after Alt+V the view is named for the affidavit of its will",
+             "after Alt+V the view is named for the affidavit of its will, and says so",
              "the affidavit's pages are documents named 'Affidavit, page N of 2'",
              "the affidavit read by ear names the testator at least three times",
              "the affidavit read by ear counts the will's 3 pages",
@@ -970,10 +970,9 @@ def check_affidavit(session, results, printer):
         turned = turn_view(session, activated.id, "alt+v", "Affidavit", affidavit_caption, affidavit_pages)
         results.check(names[0], turned.toggled, "no event of a button named 'Affidavit' checked; heard:\n"
                       + session.reader.recount(turned.since))
-        results.check(names[1], turned.named == affidavit_caption, f"the view was named {turned.named!r}")
-        if turned.named == affidavit_caption and not turned.told:
-            print("   (no event tells the view's new caption: Qt 6.4 sends none as a window's title "
-                  "changes; the bus gives the new name when asked)")
+        results.check(names[1], turned.named == affidavit_caption and turned.told,
+                      f"the view was named {turned.named!r}; "
+                      f"{'a' if turned.told else 'no'} name-change event told it")
         pages = turned.pages
         results.check(names[2], [p["name"] for p in pages] == affidavit_pages
                       and all(p["role"] in ("document frame", "document") for p in pages),
