@@ -217,7 +217,7 @@ void DataEntryWindow::toggleView()
     const bool withTheWindow = !m_viewPlaced;
     m_viewPlaced = true;
     m_view = new PaperView(m_row, m_particulars, *m_paper, *this, this);
-    m_messages.setCompanion(m_view);
+    WindowMessages::setCompanion(this, m_view);
     if (m_willWaits && m_printing)
         m_view->setWaiting(waitingNoteOf(m_printing->matter()));
     m_view->setAffidavitEnabled(m_print->isEnabled());
@@ -673,10 +673,6 @@ void DataEntryWindow::printAffidavit()
     }
     if (!m_carried.confirm())
         return;
-    // Pressed in the view, its boxes (a refusal, the printer's trouble)
-    // stand over the view, where the user is.
-    m_askedFrom = m_view != nullptr && m_view->isActiveWindow() ? static_cast<QWidget *>(m_view)
-                                                                : this;
     startPrinting(Printing::Affidavit);
 }
 
@@ -761,7 +757,7 @@ void DataEntryWindow::startPrinting(Printing printing)
         m_printing = m_printer.printCopy(m_printedDocument, this);
         break;
     case Printing::Affidavit:
-        m_printing = m_printer.printAffidavit(m_row.type, *this, m_askedFrom);
+        m_printing = m_printer.printAffidavit(m_row.type, *this, this);
         break;
     }
     connect(m_printing, &WillPrinting::waitingChanged, this,

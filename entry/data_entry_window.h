@@ -125,9 +125,6 @@ private:
     WindowMessages m_messages; ///< every message of this window stands over it
     WillPrinter &m_printer;
     QPointer<WillPrinting> m_printing; ///< the printing under way, if any
-    /// The window the affidavit was asked for from, where its printing is
-    /// shown: this one or its view.
-    QPointer<QWidget> m_askedFrom;
     bool m_willWaits = false; ///< its will waits at the printer
     bool m_closing = false; ///< asking about, or withdrawing, the will as the window closes
     /// How the printing ended while the window asked about it on closing.

@@ -21,16 +21,35 @@ public:
 
     int show(const QString &prompt, int style, const QString &title) override
     {
-        // Asked for from the companion, a box answers there: over the window,
-        // it would wait for the user to come to it.
-        QWidget *over = m_companion != nullptr && m_companion->isActiveWindow()
-            ? m_companion.data()
-            : m_window.data();
+        // While the user is in the window's companion, a box answers there:
+        // over the window, it would wait for the user to come to it.
+        QWidget *over = m_window.data();
+        if (QWidget *companion = companionOf(over);
+            companion != nullptr && companion->isActiveWindow())
+            over = companion;
         return m_desktop.showOver(over, prompt, style, title);
     }
 
-    /// A window that stands for this one while the user is in it.
-    void setCompanion(QWidget *companion) { m_companion = companion; }
+    /// Makes a window (a data-entry window's view) stand for another while
+    /// the user is in it, for every box shown over the other, whoever shows
+    /// it: the window itself or a printing of its will. The companion is
+    /// forgotten as it goes.
+    static void setCompanion(QWidget *window, QWidget *companion)
+    {
+        window->setProperty(companionProperty, QVariant::fromValue<QObject *>(companion));
+        if (companion == nullptr)
+            return;
+        QObject::connect(companion, &QObject::destroyed, window, [window, companion] {
+            if (window->property(companionProperty).value<QObject *>() == companion)
+                window->setProperty(companionProperty, {});
+        });
+    }
+    static QWidget *companionOf(const QWidget *window)
+    {
+        return window == nullptr
+            ? nullptr
+            : qobject_cast<QWidget *>(window->property(companionProperty).value<QObject *>());
+    }
 
     /// Whether a question stands open over the window: a box of its own that
     /// waits for an answer. Neither the window nor what shows its will is
@@ -49,7 +68,8 @@ public:
     }
 
 private:
+    static constexpr const char *companionProperty = "quillmereCompanion";
+
     MessageBox &m_desktop;
     QPointer<QWidget> m_window;
-    QPointer<QWidget> m_companion;
 };

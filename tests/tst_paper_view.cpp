@@ -182,6 +182,7 @@ private slots:
     void theViewIsThePaper();
     void followsEveryWindowAndLeavesTheKeyboard();
     void theAffidavitIsShownAndOfferedAsPrintIs();
+    void aBoxOverTheWindowStandsOverTheViewTheUserIsIn();
     void marksShowOnlyOnTheScreen_data();
     void marksShowOnlyOnTheScreen();
     void readingIt();
@@ -391,6 +392,32 @@ void tst_PaperView::theAffidavitIsShownAndOfferedAsPrintIs()
     QVERIFY(!view->showsAffidavit());
     QCOMPARE(view->layout().pages.size(), 3);
     QCOMPARE(view->pages().pageObjects().first()->accessibleName(), u"Page 1 of 3"_s);
+}
+
+void tst_PaperView::aBoxOverTheWindowStandsOverTheViewTheUserIsIn()
+{
+    // GIVEN a window and its view, and a printing's boxes over the window
+    DataEntryWindow *window = open(WillType::HusbandSimple);
+    QTRY_VERIFY(window->paperView() != nullptr);
+    QPointer<PaperView> view = window->paperView();
+    WindowMessages printing(m_desktop->messages, window);
+    const auto owner = [&] {
+        printing.show(u"The printer is stopped."_s, MessageStyle::OkExclamation, u"t"_s);
+        return m_desktop->messages.shown.last().owner;
+    };
+
+    // THEN a box stands over the window while the user is there
+    QCOMPARE(owner(), window);
+    // AND over the view while the user is in it, where it takes the keyboard
+    view->activateWindow();
+    if (onWayland())
+        QApplication::setActiveWindow(view);
+    QTRY_VERIFY(view->isActiveWindow());
+    QCOMPARE(owner(), view.data());
+    // AND over the window again once the view is closed
+    QVERIFY(view->close());
+    QTRY_VERIFY(view == nullptr);
+    QCOMPARE(owner(), window);
 }
 
 void tst_PaperView::followsEveryWindowAndLeavesTheKeyboard()
