@@ -76,10 +76,25 @@ fi
 if [[ -n ${ASAN_OPTIONS:-} ]]; then
     export ASAN_OPTIONS=$ASAN_OPTIONS:fast_unwind_on_malloc=0
 fi
+run_client() {
+    env -u DISPLAY -u WAYLAND_SOCKET XDG_RUNTIME_DIR="$dir" WAYLAND_DISPLAY="$socket" \
+        "${client_seat[@]}" \
+        QT_QPA_PLATFORM=wayland QT_IM_MODULE=compose "$@" </dev/null 2>&1 | tee "$dir/client.log"
+    return "${PIPESTATUS[0]}"
+}
 status=0
-env -u DISPLAY -u WAYLAND_SOCKET XDG_RUNTIME_DIR="$dir" WAYLAND_DISPLAY="$socket" \
-    "${client_seat[@]}" \
-    QT_QPA_PLATFORM=wayland QT_IM_MODULE=compose "$@" </dev/null || status=$?
+run_client "$@" || status=$?
+# Debian 12's Qt Wayland client (6.4) can abort in its frame-event thread as
+# a window goes: the thread dispatches an event for a proxy the main thread
+# has just destroyed (a race fixed in later Qt). That abort, and only that,
+# is not the command's doing: it runs once more, and says so.
+if ((status != 0)) && kill -0 "$weston" 2>/dev/null &&
+    grep -q "wl_proxy_unref: Assertion \`proxy->refcount > 0' failed" "$dir/client.log"; then
+    echo "with_wayland: Qt's Wayland client aborted in its own frame-event thread (a race in" \
+        "Qt 6.4, not in the command); running the command once more" >&2
+    status=0
+    run_client "$@" || status=$?
+fi
 if ! kill -0 "$weston" 2>/dev/null; then
     echo "with_wayland: the compositor ended while the command ran" >&2
     ((status != 0)) || status=1
