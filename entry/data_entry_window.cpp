@@ -644,36 +644,25 @@ void DataEntryWindow::enablePrint()
         m_view->setAffidavitEnabled(true);
 }
 
-void DataEntryWindow::print()
-{
-    if (!m_print->isEnabled())
-        return;
-    // A second press while the will prints does not print it twice: it
-    // brings back the window that follows it.
-    if (m_printing) {
-        m_printing->showProgress();
-        return;
-    }
-    if (!m_carried.confirm())
-        return;
-    startPrinting(Printing::Will);
-}
+void DataEntryWindow::print() { press(Printing::Will); }
 
-void DataEntryWindow::printAffidavit()
+void DataEntryWindow::printAffidavit() { press(Printing::Affidavit); }
+
+void DataEntryWindow::press(Printing printing)
 {
-    // Offered only where Print is, so that it too is never offered only to
-    // refuse a blank; the will's own checks follow at the printing.
+    // The affidavit is offered only where Print is, so that it too is never
+    // offered only to refuse a blank; the will's own checks follow.
     if (!m_print->isEnabled())
         return;
-    // One printing at a time from a window: a press while one is under way
-    // brings back the window that follows it.
+    // One printing at a time from a window: a second press does not print
+    // twice, it brings back the window that follows the printing.
     if (m_printing) {
         m_printing->showProgress();
         return;
     }
     if (!m_carried.confirm())
         return;
-    startPrinting(Printing::Affidavit);
+    startPrinting(printing);
 }
 
 void DataEntryWindow::openSigningHelp()

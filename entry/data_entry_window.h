@@ -112,6 +112,8 @@ private:
     void print();
     /// What one press prints.
     enum class Printing { Will, Copy, Affidavit };
+    /// Print or Print Affidavit pressed: asks about carried names, then prints.
+    void press(Printing printing);
     void startPrinting(Printing printing);
     void printed(PrintOutcome outcome, Printing printing);
     /// Gives the keyboard to the box of a particular Print refused.

@@ -37,17 +37,28 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-/// A print run that lays a will out for the view changes no pointer.
-class NoPointer final : public MousePointer {
-public:
-    void setPointer(PointerShape) override { }
-};
-
-/// Nor does it say anything: the view shows what Print would say.
-class NoMessages final : public MessageBox {
-public:
-    int show(const QString &, int, const QString &) override { return MessageAnswer::Ok; }
-};
+/// A document of the will laid out on the page as the printer port lays it
+/// out for Print, with nothing refused: the view shows what Print would
+/// refuse, marked. A failure of the port is raised.
+PaperLayout laidOut(const QPageLayout &page, const WillDocument &document,
+                    const WillParticulars &particulars, const ReferenceFontSource &font,
+                    PrintedMatter matter)
+{
+    // The run changes no pointer and says nothing: the view shows what
+    // Print would say.
+    class NoPointer final : public MousePointer {
+    public:
+        void setPointer(PointerShape) override { }
+    } pointer;
+    class NoMessages final : public MessageBox {
+    public:
+        int show(const QString &, int, const QString &) override { return MessageAnswer::Ok; }
+    } messages;
+    QtPrinterPort port = QtPrinterPort::forView(page);
+    port.setMatter(matter);
+    PrintRun(port, pointer, messages, font).lay(document, particulars);
+    return port.takeLayout();
+}
 
 /// The narrowest the view is made beside its window: a page is still a page.
 constexpr int narrowest = 260;
@@ -300,12 +311,8 @@ QStringList PaperView::willsRefusals(const WillParticulars &particulars) const
     const WillDocument will = willDocument(m_row.type);
     PrintRun::vet(will, particulars, heard);
     // And what only laying the will out on the paper finds.
-    QtPrinterPort port = QtPrinterPort::forView(m_page);
     try {
-        NoPointer pointer;
-        NoMessages messages;
-        PrintRun(port, pointer, messages, m_referenceFont).lay(will, particulars);
-        const PaperLayout layout = port.takeLayout();
+        const PaperLayout layout = laidOut(m_page, will, particulars, m_referenceFont, willMatter);
         for (const PaperMark &mark : paperMarks(will, particulars, layout,
                                                 compose(will, particulars), QDate::currentDate())) {
             if (mark.kind == PaperMark::Kind::Refused && !heard.words.contains(mark.words))
@@ -346,17 +353,11 @@ void PaperView::layOut()
     if (!m_paperKnown)
         return;
     const WillParticulars &particulars = m_particulars.particulars();
-    // What Print would send, laid out as the printer port lays it out, with
-    // nothing refused: the view shows what Print would refuse, marked.
-    QtPrinterPort port = QtPrinterPort::forView(m_page);
-    if (m_showsAffidavit)
-        port.setMatter(affidavitMatter);
+    // What Print would send, laid out as the printer port lays it out.
     m_composed = compose(m_document, particulars);
     try {
-        NoPointer pointer;
-        NoMessages messages;
-        PrintRun(port, pointer, messages, m_referenceFont).lay(m_document, particulars);
-        m_layout = port.takeLayout();
+        m_layout = laidOut(m_page, m_document, particulars, m_referenceFont,
+                           m_showsAffidavit ? affidavitMatter : willMatter);
     } catch (const Failure &failure) {
         m_layout = {};
         m_marks.clear();

@@ -175,32 +175,31 @@ private:
             end(PrintOutcome::PrinterFailed);
             return;
         }
+        // Paints a document for the page; where the run cannot, it has told
+        // the user why, and nothing goes to the printer.
         PointerLeftAlone pointer;
+        const auto painted = [&](QtPrinterPort &port, const WillDocument &document) {
+            const PrintOutcome outcome = PrintRun(port, pointer, m_messages, m_will->font)
+                                             .printVetted(document, m_will->particulars);
+            if (outcome != PrintOutcome::Printed) {
+                m_job->abandon();
+                end(outcome);
+            }
+            return outcome == PrintOutcome::Printed;
+        };
         // Another document of the will goes only with a will that prints on
         // this paper: the will is painted first, into memory, and whatever
         // would stop it (a name too long, letters no font draws) stops this
         // too, in the same words.
         if (m_will->instead) {
             QtPrinterPort willPort = QtPrinterPort::forPage(page);
-            const PrintOutcome willPainted = PrintRun(willPort, pointer, m_messages, m_will->font)
-                                                 .printVetted(m_will->will, m_will->particulars);
-            if (willPainted != PrintOutcome::Printed) {
-                m_job->abandon();
-                end(willPainted);
+            if (!painted(willPort, m_will->will))
                 return;
-            }
         }
         QtPrinterPort port = QtPrinterPort::forPage(page);
         port.setMatter(matter());
-        const PrintOutcome painted = PrintRun(port, pointer, m_messages, m_will->font)
-                                         .printVetted(m_will->instead.value_or(m_will->will),
-                                                      m_will->particulars);
-        if (painted != PrintOutcome::Printed) {
-            // The run has told the user why: nothing goes to the printer.
-            m_job->abandon();
-            end(painted);
+        if (!painted(port, m_will->instead.value_or(m_will->will)))
             return;
-        }
         setDocument(port.takeDocument());
         m_job->send(document());
     }

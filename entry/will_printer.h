@@ -29,11 +29,8 @@ public:
     /// What this printing puts on paper, as every word about it names it.
     PrintedMatter matter() const { return m_matter; }
 
-    /// Said when a will printed before the user's withdrawal reached the
-    /// printer.
-    static constexpr QStringView printedBeforeWithdrawalNote
-        = u"The will was printed before it could be withdrawn.";
-    /// The same of whatever a printing puts on paper.
+    /// Said when what a printing puts on paper printed before the user's
+    /// withdrawal reached the printer.
     static QString printedBeforeWithdrawal(const PrintedMatter &matter)
     {
         return matter.theAtStart() + QStringLiteral(" was printed before it could be withdrawn.");
